@@ -1,0 +1,67 @@
+#include "platform/display/display.h"
+
+#include <atomic>
+
+#include "platform/core/constants.h"
+
+namespace kelvo {
+
+namespace {
+
+Display nullDisplay;
+std::atomic<Display*> current{&nullDisplay};
+
+}  // namespace
+
+FontMetrics Display::fontMetrics(const std::string&) {
+    return FontMetrics{};
+}
+
+SIZEL Display::textExtent(const std::string& font, const std::string& text) {
+    FontMetrics metrics = fontMetrics(font);
+    return SIZEL{metrics.averageCharWidth * static_cast<LONG>(text.size()), metrics.height};
+}
+
+// Sizes of a 1024 by 768 screen with the usual frame decorations.
+LONG Display::systemValue(LONG id) {
+    switch (id) {
+        case SV_CXSCREEN:
+            return 1024;
+        case SV_CYSCREEN:
+            return 768;
+        case SV_CXSIZEBORDER:
+        case SV_CYSIZEBORDER:
+            return 4;
+        case SV_CXBORDER:
+        case SV_CYBORDER:
+            return 1;
+        case SV_CXDLGFRAME:
+        case SV_CYDLGFRAME:
+            return 3;
+        case SV_CYTITLEBAR:
+        case SV_CYMENU:
+            return 20;
+        case SV_CXICON:
+        case SV_CYICON:
+        case SV_CXPOINTER:
+        case SV_CYPOINTER:
+            return 32;
+        case SV_CXVSCROLL:
+        case SV_CYHSCROLL:
+            return 16;
+        case SV_DBLCLKTIME:
+            return 500;
+        default:
+            return 0;
+    }
+}
+
+void SetDisplay(Display* display) {
+    current.store(display != nullptr ? display : &nullDisplay);
+}
+
+Display& CurrentDisplay() {
+    return *current.load();
+}
+
+}  // namespace kelvo

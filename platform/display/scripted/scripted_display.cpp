@@ -1,0 +1,191 @@
+#include "platform/display/scripted/scripted_display.h"
+
+#include "platform/core/builtin_classes.h"
+#include "platform/core/input_messages.h"
+#include "platform/core/window_system.h"
+
+namespace kelvo {
+
+const ScreenWindow* Screen::find(HWND hwnd) const {
+    auto it = windows.find(hwnd);
+    return it != windows.end() ? &it->second : nullptr;
+}
+
+HWND Screen::child(HWND parent, USHORT id) const {
+    for (const auto& [hwnd, window] : windows) {
+        if (window.info.parent == parent && window.info.id == id) {
+            return hwnd;
+        }
+    }
+    return 0;
+}
+
+std::vector<HWND> Screen::children(HWND parent) const {
+    std::vector<HWND> result;
+    for (const auto& [hwnd, window] : windows) {
+        if (window.info.parent == parent) {
+            result.push_back(hwnd);
+        }
+    }
+    return result;
+}
+
+HWND Screen::frameTitled(const std::string& title) const {
+    for (const auto& [hwnd, window] : windows) {
+        if (window.info.parent == HWND_DESKTOP && window.text == title) {
+            return hwnd;
+        }
+    }
+    return 0;
+}
+
+bool Screen::shown(HWND hwnd) const {
+    for (const ScreenWindow* w = find(hwnd); w != nullptr; w = find(w->info.parent)) {
+        if (!w->visible) {
+            return false;
+        }
+        if (w->info.parent == HWND_DESKTOP) {
+            return true;
+        }
+    }
+    return false;
+}
+
+template <class Fn>
+void ScriptedDisplay::change(Fn&& fn) {
+    {
+        std::lock_guard lock(mutex_);
+        fn(screen_);
+    }
+    changed_.notify_all();
+}
+
+void ScriptedDisplay::windowCreated(const WindowInfo& info) {
+    change([&](Screen& s) {
+        if (info.parent != HWND_DESKTOP && s.find(info.parent) == nullptr) {
+            return;
+        }
+        ScreenWindow& w = s.windows[info.hwnd];
+        w.info = info;
+        w.text = info.text;
+        w.visible = (info.style & WS_VISIBLE) != 0;
+        w.enabled = (info.style & WS_DISABLED) == 0;
+        w.x = info.x;
+        w.y = info.y;
+        w.cx = info.cx;
+        w.cy = info.cy;
+    });
+}
+
+void ScriptedDisplay::windowDestroyed(HWND hwnd) {
+    change([&](Screen& s) {
+        std::vector<HWND> gone{hwnd};
+        for (std::size_t i = 0; i < gone.size(); ++i) {
+            for (HWND child : s.children(gone[i])) {
+                gone.push_back(child);
+            }
+        }
+        for (HWND h : gone) {
+            s.windows.erase(h);
+        }
+    });
+}
+
+void ScriptedDisplay::windowMoved(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy) {
+    change([&](Screen& s) {
+        if (auto it = s.windows.find(hwnd); it != s.windows.end()) {
+            it->second.x = x;
+            it->second.y = y;
+            it->second.cx = cx;
+            it->second.cy = cy;
+        }
+    });
+}
+
+void ScriptedDisplay::windowShown(HWND hwnd, bool visible) {
+    change([&](Screen& s) {
+        if (auto it = s.windows.find(hwnd); it != s.windows.end()) {
+            it->second.visible = visible;
+        }
+    });
+}
+
+void ScriptedDisplay::windowEnabled(HWND hwnd, bool enabled) {
+    change([&](Screen& s) {
+        if (auto it = s.windows.find(hwnd); it != s.windows.end()) {
+            it->second.enabled = enabled;
+        }
+    });
+}
+
+void ScriptedDisplay::windowText(HWND hwnd, const std::string& text) {
+    change([&](Screen& s) {
+        if (auto it = s.windows.find(hwnd); it != s.windows.end()) {
+            it->second.text = text;
+        }
+    });
+}
+
+void ScriptedDisplay::presParamChanged(HWND hwnd, ULONG id, const std::vector<char>& value) {
+    change([&](Screen& s) {
+        if (auto it = s.windows.find(hwnd); it != s.windows.end()) {
+            it->second.presParams[id] = value;
+        }
+    });
+}
+
+void ScriptedDisplay::painted(HWND hwnd, DisplayList list) {
+    change([&](Screen& s) {
+        if (auto it = s.windows.find(hwnd); it != s.windows.end()) {
+            it->second.paint = std::move(list);
+            ++it->second.paintCount;
+        }
+    });
+}
+
+void ScriptedDisplay::beep(ULONG, ULONG) {
+    change([](Screen& s) { ++s.beeps; });
+}
+
+void ScriptedDisplay::pointerChanged(HPOINTER pointer) {
+    change([&](Screen& s) { s.pointer = pointer; });
+}
+
+Screen ScriptedDisplay::screen() const {
+    std::lock_guard lock(mutex_);
+    return screen_;
+}
+
+bool ScriptedDisplay::waitFor(const std::function<bool(const Screen&)>& condition,
+                              std::chrono::milliseconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] { return condition(screen_); });
+}
+
+void ScriptedDisplay::click(HWND hwnd) const {
+    WinPostMsg(hwnd, WM_BUTTON1CLICK, nullptr, MPFROM2SHORT(0, 0));
+}
+
+void ScriptedDisplay::type(HWND hwnd, const std::string& text) const {
+    for (unsigned char c : text) {
+        WinPostMsg(hwnd, WM_CHAR, MPFROM2SHORT(KC_CHAR, 1), MPFROM2SHORT(c, 0));
+    }
+}
+
+void ScriptedDisplay::key(HWND hwnd, LONG virtualKey, USHORT modifiers) const {
+    auto vk = static_cast<USHORT>(virtualKey);
+    WinPostMsg(hwnd, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY | modifiers, 1), MPFROM2SHORT(0, vk));
+    WinPostMsg(hwnd, WM_CHAR, MPFROM2SHORT(KC_VIRTUALKEY | KC_KEYUP | modifiers, 1),
+               MPFROM2SHORT(0, vk));
+}
+
+void ScriptedDisplay::close(HWND frame) const {
+    WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+}
+
+void ScriptedDisplay::moveSize(HWND frame, LONG x, LONG y, LONG cx, LONG cy) const {
+    WinPostMsg(frame, WMP_MOVESIZE, MPFROM2SHORT(static_cast<USHORT>(x), static_cast<USHORT>(y)),
+               MPFROM2SHORT(static_cast<USHORT>(cx), static_cast<USHORT>(cy)));
+}
+
+}  // namespace kelvo

@@ -1,0 +1,79 @@
+// A display for tests: it keeps what a user would see (windows, titles, texts, states, the last
+// paint of each window) and lets a test act as the user. Input is posted to the windows' threads
+// exactly as a real screen posts it.
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "platform/display/display.h"
+
+namespace kelvo {
+
+struct ScreenWindow {
+    WindowInfo info;  // as created; the fields below follow later changes
+    std::string text;
+    bool visible = false;
+    bool enabled = true;
+    LONG x = 0, y = 0, cx = 0, cy = 0;
+    std::map<ULONG, std::vector<char>> presParams;
+    DisplayList paint;  // the latest paint
+    int paintCount = 0;
+};
+
+// What is on the screen at one moment.
+struct Screen {
+    std::map<HWND, ScreenWindow> windows;
+    int beeps = 0;
+    HPOINTER pointer = 0;
+
+    const ScreenWindow* find(HWND hwnd) const;
+    HWND child(HWND parent, USHORT id) const;
+    std::vector<HWND> children(HWND parent) const;
+    // The first top-level window whose title is `title`; 0 when there is none.
+    HWND frameTitled(const std::string& title) const;
+    // Shown means the window and all its ancestors are visible.
+    bool shown(HWND hwnd) const;
+};
+
+class ScriptedDisplay : public Display {
+  public:
+    // Display.
+    void windowCreated(const WindowInfo& info) override;
+    void windowDestroyed(HWND hwnd) override;
+    void windowMoved(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy) override;
+    void windowShown(HWND hwnd, bool visible) override;
+    void windowEnabled(HWND hwnd, bool enabled) override;
+    void windowText(HWND hwnd, const std::string& text) override;
+    void presParamChanged(HWND hwnd, ULONG id, const std::vector<char>& value) override;
+    void painted(HWND hwnd, DisplayList list) override;
+    void beep(ULONG frequency, ULONG milliseconds) override;
+    void pointerChanged(HPOINTER pointer) override;
+
+    // Looking: a copy of the screen, or a wait until a condition on it holds.
+    Screen screen() const;
+    bool waitFor(const std::function<bool(const Screen&)>& condition,
+                 std::chrono::milliseconds timeout = std::chrono::seconds(10)) const;
+
+    // Acting as the user.
+    void click(HWND hwnd) const;
+    void type(HWND hwnd, const std::string& text) const;
+    void key(HWND hwnd, LONG virtualKey, USHORT modifiers = 0) const;
+    void close(HWND frame) const;
+    void moveSize(HWND frame, LONG x, LONG y, LONG cx, LONG cy) const;
+
+  private:
+    template <class Fn>
+    void change(Fn&& fn);
+
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    Screen screen_;
+};
+
+}  // namespace kelvo

@@ -1,0 +1,9 @@
+// Everything the program's own code may call: the window system and the system services.
+#pragma once
+
+#include "platform/core/constants.h"
+#include "platform/core/types.h"
+#include "platform/core/window_system.h"
+#include "platform/services/beep.h"
+#include "platform/services/dos.h"
+#include "platform/services/tool_pipe.h"
