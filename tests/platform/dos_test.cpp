@@ -1,0 +1,118 @@
+#include "platform/services/dos.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+namespace kelvo {
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(DateOrderOfFormat, Table) {
+    struct Case {
+        const char* format;
+        int order;
+    };
+    const Case cases[] = {
+        {"%m/%d/%y", 0},    {"%m/%d/%Y", 0}, {"%D", 0},           {"%d.%m.%Y", 1},
+        {"%d/%m/%y", 1},    {"%e %b %Y", 1}, {"%-d.%-m.%Y", 1},   {"%Od.%Om.%EY", 1},
+        {"%Y-%m-%d", 2},    {"%F", 2},       {"%Y年%m月%d日", 2}, {"%Ey/%m/%d", 2},
+        {"%y. %m. %d.", 2}, {"", 0},         {"%H:%M", 0},        {"%%d %m %Y", 0},
+        {"%m-%Y-%d", 0},    {"%d.%m.", 0},   {"%Y-%m-%", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(DateOrderOfFormat(c.format), c.order);
+    }
+}
+
+class DosPathTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::string name = (fs::temp_directory_path() / "kelvo dos XXXXXX").string();
+        ASSERT_NE(::mkdtemp(name.data()), nullptr) << std::strerror(errno);
+        dir_ = name;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(DosPathTest, QueryPathInfo) {
+    std::ofstream(dir_ / "five") << "12345";
+    // Sparse: takes no room, but its size needs more than 32 bits.
+    constexpr std::uint64_t kBig = 5ull << 30;
+    std::ofstream(dir_ / "big").close();
+    fs::resize_file(dir_ / "big", kBig);
+    fs::create_directory(dir_ / "sub");
+
+    struct Case {
+        fs::path path;
+        APIRET rc;
+        std::uint64_t size;
+        ULONG attributes;
+    };
+    const Case cases[] = {
+        {dir_ / "five", NO_ERROR, 5, FILE_NORMAL},
+        {dir_ / "big", NO_ERROR, kBig, FILE_NORMAL},
+        {dir_ / "sub", NO_ERROR, 0, FILE_DIRECTORY},
+        {dir_ / "missing", ERROR_FILE_NOT_FOUND, 0, 0},
+        {dir_ / "sub" / "missing", ERROR_FILE_NOT_FOUND, 0, 0},
+        {dir_ / "nodir" / "file", ERROR_PATH_NOT_FOUND, 0, 0},
+        {dir_ / "five" / "file", ERROR_PATH_NOT_FOUND, 0, 0},
+        {"", ERROR_FILE_NOT_FOUND, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.string());
+        FILESTATUS3 info;
+        EXPECT_EQ(DosQueryPathInfo(c.path.c_str(), FIL_STANDARD, &info, sizeof info), c.rc);
+        if (c.rc == NO_ERROR) {
+            EXPECT_EQ(info.cbFile, c.size);
+            EXPECT_EQ(info.attrFile, c.attributes);
+        }
+    }
+}
+
+TEST_F(DosPathTest, QueryPathInfoMarksReadOnlyFiles) {
+    if (::geteuid() == 0) {
+        GTEST_SKIP() << "every file is writable for root";
+    }
+    const fs::path file = dir_ / "locked";
+    std::ofstream(file) << "x";
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    FILESTATUS3 info;
+    ASSERT_EQ(DosQueryPathInfo(file.c_str(), FIL_STANDARD, &info, sizeof info), NO_ERROR);
+    EXPECT_EQ(info.attrFile, FILE_READONLY);
+}
+
+TEST_F(DosPathTest, QueryPathInfoRejectsOtherLevelsAndShortBuffers) {
+    const std::string path = dir_.string();
+    FILESTATUS3 info;
+    EXPECT_EQ(DosQueryPathInfo(path.c_str(), 2, &info, sizeof info), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosQueryPathInfo(path.c_str(), FIL_STANDARD, &info, 4), ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosQueryPathInfo(path.c_str(), FIL_STANDARD, nullptr, sizeof info),
+              ERROR_INVALID_PARAMETER);
+    EXPECT_EQ(DosQueryPathInfo(nullptr, FIL_STANDARD, &info, sizeof info), ERROR_INVALID_PARAMETER);
+}
+
+TEST(QueryExecutablePath, NamesThisRunningProgramFully) {
+    const std::string path = QueryExecutablePath();
+    ASSERT_FALSE(path.empty());
+    EXPECT_EQ(path.front(), '/');
+    EXPECT_TRUE(fs::is_regular_file(path));
+    EXPECT_EQ(::access(path.c_str(), X_OK), 0);
+}
+
+}  // namespace
+}  // namespace kelvo
