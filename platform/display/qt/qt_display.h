@@ -1,0 +1,97 @@
+// The real screen: mirrors the window system's windows as Qt widgets and posts what the user does
+// back to the windows' threads.
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QWidget>
+#include <deque>
+#include <map>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/display/display.h"
+
+class QKeyEvent;
+class QThread;
+
+namespace kelvo {
+
+// Lives on the GUI thread (the thread that created it, which runs the Qt event loop). The Display
+// calls may come from any thread: all but the measuring ones are queued to the GUI thread, so the
+// program never waits on the screen; measuring waits for the GUI thread only when its cache has
+// no answer. The GUI thread never waits for a program thread. It must outlive the program threads
+// that report to it: a measuring call waits for its event loop.
+class QtDisplay : public QObject, public Display {
+    Q_OBJECT
+
+  public:
+    QtDisplay();
+    ~QtDisplay() override;
+
+    // Display.
+    void windowCreated(const WindowInfo& info) override;
+    void windowDestroyed(HWND hwnd) override;
+    void windowMoved(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy) override;
+    void windowShown(HWND hwnd, bool visible) override;
+    void windowEnabled(HWND hwnd, bool enabled) override;
+    void windowText(HWND hwnd, const std::string& text) override;
+    void presParamChanged(HWND hwnd, ULONG id, const std::vector<char>& value) override;
+    void painted(HWND hwnd, DisplayList list) override;
+    void beep(ULONG frequency, ULONG milliseconds) override;
+    void pointerChanged(HPOINTER pointer) override;
+    FontMetrics fontMetrics(const std::string& font) override;
+    SIZEL textExtent(const std::string& font, const std::string& text) override;
+    LONG systemValue(LONG id) override;
+
+    // For tests, on the GUI thread only: the widget that shows `hwnd`, or null.
+    QWidget* widgetFor(HWND hwnd) const;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+  private:
+    struct CoreRect {
+        LONG x = 0, y = 0, cx = 0, cy = 0;
+        bool operator==(const CoreRect&) const = default;
+    };
+    struct Entry {
+        QPointer<QWidget> widget;
+        HWND parent = 0;
+        WindowKind kind = WindowKind::Generic;
+        CoreRect rect;
+        std::vector<HWND> children;
+        // Rectangles posted for the user's moves that the core has not yet echoed back.
+        std::deque<CoreRect> userRects;
+    };
+
+    template <class Fn>
+    void queue(Fn&& fn);
+    template <class Fn>
+    auto onGuiThread(Fn fn) -> decltype(fn());
+
+    // GUI thread only.
+    void create(const WindowInfo& info);
+    void forget(HWND hwnd);
+    void place(HWND hwnd);
+    void placeChildren(const Entry& entry);
+    void userMovedOrSized(HWND hwnd, Entry& entry);
+    void keyInput(HWND hwnd, const QKeyEvent& event, bool release);
+    Entry* find(HWND hwnd);
+    int screenHeight() const;
+
+    QThread* const guiThread_;
+    std::unordered_map<HWND, Entry> windows_;
+    bool placing_ = false;  // set while this display moves a widget itself
+    bool waitCursor_ = false;
+
+    // Measuring caches, shared by all threads.
+    std::mutex cacheMutex_;
+    std::map<std::string, FontMetrics> metrics_;
+    std::unordered_map<std::string, SIZEL> extents_;
+    std::map<LONG, LONG> systemValues_;
+};
+
+}  // namespace kelvo

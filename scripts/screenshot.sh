@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Photographs Kelvo's real window under a virtual X screen: scripts/screenshot.sh OUT.png [ARCHIVE]
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=$(realpath -m "${1:?usage: screenshot.sh OUT.png [ARCHIVE]}")
+shift
+KELVO_SETUP_SCREEN=1 "$root/scripts/setup.sh"
+cmake -S "$root" -B "$root/build" >/dev/null
+cmake --build "$root/build" -j"$(nproc)" --target kelvo >/dev/null
+xvfb-run -a -s "-screen 0 800x500x24" bash -c '
+  "$0" "$@" &
+  pid=$!
+  for _ in $(seq 1 100); do
+    xwininfo -root -tree 2>/dev/null | grep -q "\"Kelvo" && break
+    sleep 0.1
+  done
+  sleep 1  # let the first paint reach the screen
+  import -window root "'"$out"'"
+  kill $pid
+' "$root/build/kelvo" "$@"
+echo "$out"
