@@ -15,7 +15,8 @@ xvfb-run -a -s "-screen 0 800x500x24" bash -c '
     sleep 0.1
   done
   sleep 1  # let the first paint reach the screen
-  import -window root "'"$out"'"
+  id=$(xwininfo -root -tree | grep "\"Kelvo" | head -n 1 | awk "{print \$1}")
+  import -window "${id:-root}" "'"$out"'"
   kill $pid
 ' "$root/build/kelvo" "$@"
 echo "$out"
