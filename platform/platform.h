@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/constants.h"
+#include "platform/core/resources_api.h"
 #include "platform/core/types.h"
 #include "platform/core/window_system.h"
 #include "platform/services/beep.h"

@@ -1,0 +1,2 @@
+# The string table and the call that loads a string from it.
+kelvo_test(resources_test LABEL platform SOURCES string_table_test.cpp LIBS kelvo_platform kelvo_resources)
