@@ -2,9 +2,11 @@
 #pragma once
 
 #include "platform/core/constants.h"
+#include "platform/core/control_constants.h"
 #include "platform/core/resources_api.h"
 #include "platform/core/types.h"
 #include "platform/core/window_system.h"
 #include "platform/services/beep.h"
 #include "platform/services/dos.h"
+#include "platform/services/profile.h"
 #include "platform/services/tool_pipe.h"

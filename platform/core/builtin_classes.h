@@ -1,6 +1,7 @@
 // The window classes the window system provides itself, and the creation path they share.
 #pragma once
 
+#include "platform/core/control_constants.h"
 #include "platform/core/window_system.h"
 
 namespace kelvo {
@@ -22,7 +23,5 @@ MRESULT StaticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // The frame's client area for its size and flags, in frame coordinates.
 RECTL FrameClientRect(ULONG flags, LONG cx, LONG cy, bool hasMenu);
-
-constexpr ULONG SC_CLOSE = 0x8004;
 
 }  // namespace kelvo

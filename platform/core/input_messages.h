@@ -3,6 +3,8 @@
 // procedure sees them.
 #pragma once
 
+#include <string>
+
 #include "platform/core/types.h"
 
 namespace kelvo {
@@ -13,6 +15,17 @@ constexpr ULONG WMP_FIRST = 0xFF00;
 // The user moved or sized a top-level window: mp1 = x, y and mp2 = cx, cy, each a signed 16-bit
 // pair, in desktop coordinates with the origin at the lower left.
 constexpr ULONG WMP_MOVESIZE = 0xFF01;
+// The user replaced a text control's text (an edit made by the screen's own widget): mp1 = the
+// ticket of the new text (StoreInputText).
+constexpr ULONG WMP_USERTEXT = 0xFF02;
+// The user selected a list-box item: mp1 = its index.
+constexpr ULONG WMP_LISTSELECT = 0xFF03;
+// Sent to a menu window: the user opens the submenu mp1 (an item id) ...
+constexpr ULONG WMP_MENUOPEN = 0xFF04;
+// ... or chooses the item mp1; mp2 = TRUE when chosen from a pop-up menu.
+constexpr ULONG WMP_MENUCHOICE = 0xFF05;
+// A pop-up menu closed without a choice.
+constexpr ULONG WMP_MENUCLOSED = 0xFF06;
 constexpr ULONG WMP_LAST = 0xFFFF;
 
 constexpr bool IsInputMessage(ULONG msg) {
@@ -27,5 +40,10 @@ namespace kelvo {
 // Displays keep the keyboard and pointer state here for WinGetKeyState and WinQueryPointerPos.
 void SetKeyDown(LONG virtualKey, bool down);
 void SetPointerPosition(POINTL desktopPoint);
+
+// Texts travel beside the posted message: the display stores one and posts its ticket; the
+// window's thread takes it (once) when it handles the message.
+ULONG StoreInputText(std::string text);
+std::string TakeInputText(ULONG ticket);
 
 }  // namespace kelvo

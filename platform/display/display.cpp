@@ -1,6 +1,7 @@
 #include "platform/display/display.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/core/constants.h"
 
@@ -10,6 +11,16 @@ namespace {
 
 Display nullDisplay;
 std::atomic<Display*> current{&nullDisplay};
+
+// Without a desktop, the clipboard is the process's own.
+struct LocalClipboard {
+    std::mutex mutex;
+    std::string text;
+};
+LocalClipboard& Clipboard() {
+    static LocalClipboard clipboard;
+    return clipboard;
+}
 
 }  // namespace
 
@@ -54,6 +65,16 @@ LONG Display::systemValue(LONG id) {
         default:
             return 0;
     }
+}
+
+std::string Display::clipboardText() {
+    std::lock_guard lock(Clipboard().mutex);
+    return Clipboard().text;
+}
+
+void Display::setClipboardText(const std::string& text) {
+    std::lock_guard lock(Clipboard().mutex);
+    Clipboard().text = text;
 }
 
 void SetDisplay(Display* display) {

@@ -12,7 +12,20 @@
 
 namespace kelvo {
 
-enum class WindowKind { Generic, Frame, Button, Static };
+enum class WindowKind {
+    Generic,
+    Frame,
+    Button,
+    Static,
+    EntryField,
+    ListBox,
+    Mle,
+    Menu,
+    Container,
+    Notebook,
+    Slider,
+    SpinButton
+};
 
 // A window as the display first learns of it. Coordinates are relative to the parent, origin at
 // the parent's lower left; a top-level window's parent is HWND_DESKTOP.
@@ -26,8 +39,21 @@ struct WindowInfo {
     ULONG style = 0;
     std::string text;
     LONG x = 0, y = 0, cx = 0, cy = 0;
-    ULONG frameFlags = 0;  // frames: the creation flags
-    ULONG resourceId = 0;  // frames: menu, icon and accelerators; BS_BITMAP buttons: the bitmap
+    ULONG frameFlags = 0;     // frames: the creation flags
+    ULONG resourceId = 0;     // frames: menu, icon and accelerators; dialogs: the template
+    bool dialog = false;      // a frame made from a dialog template
+    bool messageBox = false;  // a frame that asks a message box's question
+    ULONG messageStyle = 0;   // message boxes: MB_* style (buttons, icon, default button)
+};
+
+// A menu's items as the user sees them. `text` keeps "~" before the mnemonic and "\t" before the
+// key's name.
+struct MenuItem {
+    USHORT id = 0;
+    std::string text;
+    ULONG style = 0;      // MIS_*
+    ULONG attribute = 0;  // MIA_*
+    std::vector<MenuItem> submenu;
 };
 
 // One recorded drawing call. Colours are colour indexes; points are in window coordinates.
@@ -65,6 +91,25 @@ class Display {
     virtual void painted(HWND, DisplayList) {}
     virtual void beep(ULONG /*frequency*/, ULONG /*milliseconds*/) {}
     virtual void pointerChanged(HPOINTER) {}
+
+    // Controls' content. Entry fields and multi-line fields report their text as window text.
+    virtual void buttonChecked(HWND, USHORT /*state*/) {}
+    virtual void staticHandle(HWND, ULONG /*handle*/) {}
+    virtual void textLimit(HWND, LONG /*limit*/) {}
+    virtual void readOnly(HWND, bool) {}
+    virtual void listItems(HWND, const std::vector<std::string>& /*items*/) {}
+    virtual void listSelection(HWND, LONG /*index*/) {}  // LIT_NONE for none
+    virtual void menuItems(HWND, const std::vector<MenuItem>&) {}
+    virtual void menuItemAttribute(HWND, USHORT /*id*/, ULONG /*attribute*/) {}
+    // A pop-up menu opens at a desktop point (origin lower left) for its owner.
+    virtual void popupMenu(HWND /*menu*/, HWND /*owner*/, LONG /*x*/, LONG /*y*/) {}
+    // A modal loop runs (or ends) for a window; its owner is disabled meanwhile.
+    virtual void modal(HWND, bool /*running*/) {}
+    virtual void focus(HWND) {}
+
+    // The clipboard is the desktop's: a display may make the caller wait for it.
+    virtual std::string clipboardText();
+    virtual void setClipboardText(const std::string& text);
 
     // Measuring: the font is a presentation-parameter font text such as "10.Helv", or empty for
     // the default font.

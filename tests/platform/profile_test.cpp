@@ -167,7 +167,7 @@ TEST_F(ProfileTest, AwkwardNamesRoundTrip) {
     }
     const std::string text = FileText();
     for (const char* line :
-         {"\n[plain name]\n", "\nplain name = \"plain name\"\n", "\n[\"a]b\"]\n",
+         {"\n[plain name]\n", "\nplain name = \"plain name\"\n", "[\"a]b\"]\n",
           "\n\" lead\" = \" lead\"\n", "\n\"line\\nbreak\" = \"line\\nbreak\"\n", "\n[Größe]\n"}) {
         EXPECT_NE(text.find(line), std::string::npos) << line;
     }

@@ -347,7 +347,8 @@ void QtDisplay::create(const WindowInfo& info) {
             widget->setMinimumSize(0, 0);
             widget->setFocusPolicy(Qt::StrongFocus);
             break;
-        case WindowKind::Generic:
+        default:
+            // Controls without a widget of their own yet show as plain painted windows.
             widget = new ClientWidget(parentWidget);
             widget->setFocusPolicy(Qt::StrongFocus);
             break;

@@ -1,0 +1,263 @@
+// Messages, styles and notifications of the standard controls, dialogs, menus and message boxes.
+#pragma once
+
+#include "platform/core/types.h"
+
+namespace kelvo {
+
+// Built-in class names.
+inline constexpr PCSZ WC_MENU = "#4";
+inline constexpr PCSZ WC_ENTRYFIELD = "#6";
+inline constexpr PCSZ WC_LISTBOX = "#7";
+inline constexpr PCSZ WC_MLE = "#10";
+inline constexpr PCSZ WC_CONTAINER = "#37";
+inline constexpr PCSZ WC_NOTEBOOK = "#40";
+inline constexpr PCSZ WC_SLIDER = "#38";
+inline constexpr PCSZ WC_SPINBUTTON = "#32";
+
+// Buttons.
+constexpr ULONG BM_CLICK = 0x0120;
+constexpr ULONG BM_QUERYCHECKINDEX = 0x0121;
+constexpr ULONG BM_QUERYHILITE = 0x0122;
+constexpr ULONG BM_SETHILITE = 0x0123;
+constexpr ULONG BM_QUERYCHECK = 0x0124;
+constexpr ULONG BM_SETCHECK = 0x0125;
+constexpr ULONG BM_SETDEFAULT = 0x0126;
+constexpr USHORT BN_DBLCLICKED = 2;
+constexpr USHORT BN_PAINT = 3;
+constexpr ULONG BS_3STATE = 5;
+constexpr ULONG BS_AUTO3STATE = 6;
+constexpr ULONG BS_USERBUTTON = 7;
+
+// Statics.
+constexpr ULONG SS_TEXT = 0x0001;
+constexpr ULONG SS_GROUPBOX = 0x0002;
+constexpr ULONG SS_ICON = 0x0003;
+constexpr ULONG SS_BITMAP = 0x0004;
+constexpr ULONG SS_FGNDRECT = 0x0005;
+constexpr ULONG SS_HALFTONERECT = 0x0006;
+constexpr ULONG SS_BKGNDRECT = 0x0007;
+constexpr ULONG SS_AUTOSIZE = 0x0040;
+constexpr ULONG SM_SETHANDLE = 0x0100;
+constexpr ULONG SM_QUERYHANDLE = 0x0101;
+
+// Entry fields.
+constexpr ULONG ES_LEFT = 0x0000;
+constexpr ULONG ES_CENTER = 0x0001;
+constexpr ULONG ES_RIGHT = 0x0002;
+constexpr ULONG ES_AUTOSCROLL = 0x0004;
+constexpr ULONG ES_MARGIN = 0x0008;
+constexpr ULONG ES_AUTOTAB = 0x0010;
+constexpr ULONG ES_READONLY = 0x0020;
+constexpr ULONG ES_COMMAND = 0x0040;
+constexpr ULONG ES_UNREADABLE = 0x0080;
+constexpr ULONG EM_QUERYCHANGED = 0x0140;
+constexpr ULONG EM_QUERYSEL = 0x0141;
+constexpr ULONG EM_SETSEL = 0x0142;
+constexpr ULONG EM_SETTEXTLIMIT = 0x0143;
+constexpr ULONG EM_CUT = 0x0144;
+constexpr ULONG EM_COPY = 0x0145;
+constexpr ULONG EM_CLEAR = 0x0146;
+constexpr ULONG EM_PASTE = 0x0147;
+constexpr ULONG EM_QUERYREADONLY = 0x014A;
+constexpr ULONG EM_SETREADONLY = 0x014B;
+constexpr USHORT EN_SETFOCUS = 0x0001;
+constexpr USHORT EN_KILLFOCUS = 0x0002;
+constexpr USHORT EN_CHANGE = 0x0004;
+constexpr USHORT EN_OVERFLOW = 0x0010;
+
+// List boxes.
+constexpr ULONG LS_MULTIPLESEL = 0x0001;
+constexpr ULONG LS_OWNERDRAW = 0x0002;
+constexpr ULONG LS_NOADJUSTPOS = 0x0004;
+constexpr ULONG LS_HORZSCROLL = 0x0008;
+constexpr ULONG LS_EXTENDEDSEL = 0x0010;
+constexpr ULONG LM_QUERYITEMCOUNT = 0x0160;
+constexpr ULONG LM_INSERTITEM = 0x0161;
+constexpr ULONG LM_SETTOPINDEX = 0x0162;
+constexpr ULONG LM_DELETEITEM = 0x0163;
+constexpr ULONG LM_SELECTITEM = 0x0164;
+constexpr ULONG LM_QUERYSELECTION = 0x0165;
+constexpr ULONG LM_SETITEMTEXT = 0x0166;
+constexpr ULONG LM_QUERYITEMTEXTLENGTH = 0x0167;
+constexpr ULONG LM_QUERYITEMTEXT = 0x0168;
+constexpr ULONG LM_DELETEALL = 0x016E;
+constexpr SHORT LIT_END = -1;
+constexpr SHORT LIT_SORTASCENDING = -2;
+constexpr SHORT LIT_SORTDESCENDING = -3;
+constexpr SHORT LIT_FIRST = -1;
+constexpr SHORT LIT_NONE = -1;
+constexpr USHORT LN_SELECT = 1;
+constexpr USHORT LN_SETFOCUS = 2;
+constexpr USHORT LN_KILLFOCUS = 3;
+constexpr USHORT LN_SCROLL = 4;
+constexpr USHORT LN_ENTER = 5;
+
+// Multi-line entry fields.
+constexpr ULONG MLS_WORDWRAP = 0x0001;
+constexpr ULONG MLS_BORDER = 0x0002;
+constexpr ULONG MLS_VSCROLL = 0x0004;
+constexpr ULONG MLS_HSCROLL = 0x0008;
+constexpr ULONG MLS_READONLY = 0x0010;
+constexpr ULONG MLS_IGNORETAB = 0x0020;
+constexpr ULONG MLM_SETTEXTLIMIT = 0x01B0;
+constexpr ULONG MLM_QUERYTEXTLIMIT = 0x01B1;
+constexpr ULONG MLM_SETFORMATRECT = 0x01B2;
+constexpr ULONG MLM_QUERYFORMATRECT = 0x01B3;
+constexpr ULONG MLM_SETWRAP = 0x01B4;
+constexpr ULONG MLM_QUERYWRAP = 0x01B5;
+constexpr ULONG MLM_SETTABSTOP = 0x01B6;
+constexpr ULONG MLM_QUERYTABSTOP = 0x01B7;
+constexpr ULONG MLM_SETREADONLY = 0x01B8;
+constexpr ULONG MLM_QUERYREADONLY = 0x01B9;
+constexpr ULONG MLM_QUERYCHANGED = 0x01BA;
+constexpr ULONG MLM_SETCHANGED = 0x01BB;
+constexpr ULONG MLM_QUERYLINECOUNT = 0x01BC;
+constexpr ULONG MLM_CHARFROMLINE = 0x01BD;
+constexpr ULONG MLM_LINEFROMCHAR = 0x01BE;
+constexpr ULONG MLM_QUERYLINELENGTH = 0x01BF;
+constexpr ULONG MLM_QUERYTEXTLENGTH = 0x01C0;
+constexpr ULONG MLM_FORMAT = 0x01C1;
+constexpr ULONG MLM_SETIMPORTEXPORT = 0x01C2;
+constexpr ULONG MLM_IMPORT = 0x01C3;
+constexpr ULONG MLM_EXPORT = 0x01C4;
+constexpr ULONG MLM_DELETE = 0x01C6;
+constexpr ULONG MLM_QUERYFORMATLINELENGTH = 0x01C7;
+constexpr ULONG MLM_QUERYFORMATTEXTLENGTH = 0x01C8;
+constexpr ULONG MLM_INSERT = 0x01C9;
+constexpr ULONG MLM_SETSEL = 0x01CA;
+constexpr ULONG MLM_QUERYSEL = 0x01CB;
+constexpr ULONG MLM_QUERYSELTEXT = 0x01CC;
+constexpr ULONG MLM_CUT = 0x01D4;
+constexpr ULONG MLM_COPY = 0x01D5;
+constexpr ULONG MLM_PASTE = 0x01D6;
+constexpr ULONG MLM_CLEAR = 0x01D7;
+constexpr ULONG MLM_DISABLEREFRESH = 0x01D8;
+constexpr ULONG MLM_ENABLEREFRESH = 0x01D9;
+constexpr ULONG MLFIE_CFTEXT = 0;
+constexpr ULONG MLFIE_NOTRANS = 1;
+constexpr ULONG MLFIE_WINFMT = 2;
+constexpr USHORT MLN_OVERFLOW = 0x0001;
+constexpr USHORT MLN_CHANGE = 0x0004;
+constexpr USHORT MLN_SETFOCUS = 0x0006;
+constexpr USHORT MLN_KILLFOCUS = 0x0007;
+
+// Menus.
+constexpr ULONG MIS_TEXT = 0x0001;
+constexpr ULONG MIS_BITMAP = 0x0002;
+constexpr ULONG MIS_SEPARATOR = 0x0004;
+constexpr ULONG MIS_OWNERDRAW = 0x0008;
+constexpr ULONG MIS_SUBMENU = 0x0010;
+constexpr ULONG MIS_MULTMENU = 0x0020;
+constexpr ULONG MIS_SYSCOMMAND = 0x0040;
+constexpr ULONG MIS_HELP = 0x0080;
+constexpr ULONG MIS_STATIC = 0x0100;
+constexpr ULONG MIS_BUTTONSEPARATOR = 0x0200;
+constexpr ULONG MIS_BREAK = 0x0400;
+constexpr ULONG MIS_BREAKSEPARATOR = 0x0800;
+constexpr ULONG MIA_NODISMISS = 0x0020;
+constexpr ULONG MIA_FRAMED = 0x1000;
+constexpr ULONG MIA_CHECKED = 0x2000;
+constexpr ULONG MIA_DISABLED = 0x4000;
+constexpr ULONG MIA_HILITED = 0x8000;
+constexpr ULONG MM_INSERTITEM = 0x0180;
+constexpr ULONG MM_DELETEITEM = 0x0181;
+constexpr ULONG MM_QUERYITEM = 0x0182;
+constexpr ULONG MM_SETITEM = 0x0183;
+constexpr ULONG MM_QUERYITEMCOUNT = 0x0184;
+constexpr ULONG MM_STARTMENUMODE = 0x0185;
+constexpr ULONG MM_ENDMENUMODE = 0x0186;
+constexpr ULONG MM_REMOVEITEM = 0x0188;
+constexpr ULONG MM_SELECTITEM = 0x0189;
+constexpr ULONG MM_QUERYSELITEMID = 0x018A;
+constexpr ULONG MM_QUERYITEMTEXT = 0x018B;
+constexpr ULONG MM_QUERYITEMTEXTLENGTH = 0x018C;
+constexpr ULONG MM_SETITEMHANDLE = 0x018D;
+constexpr ULONG MM_SETITEMTEXT = 0x018E;
+constexpr ULONG MM_ITEMPOSITIONFROMID = 0x018F;
+constexpr ULONG MM_ITEMIDFROMPOSITION = 0x0190;
+constexpr ULONG MM_QUERYITEMATTR = 0x0191;
+constexpr ULONG MM_SETITEMATTR = 0x0192;
+constexpr ULONG MM_ISITEMVALID = 0x0193;
+constexpr SHORT MIT_END = -1;
+constexpr SHORT MIT_NONE = -1;
+constexpr SHORT MIT_ERROR = -1;
+constexpr ULONG PU_POSITIONONITEM = 0x0001;
+constexpr ULONG PU_HCONSTRAIN = 0x0002;
+constexpr ULONG PU_VCONSTRAIN = 0x0004;
+constexpr ULONG PU_NONE = 0x0000;
+constexpr ULONG PU_MOUSEBUTTON1DOWN = 0x0008;
+constexpr ULONG PU_MOUSEBUTTON2DOWN = 0x0010;
+constexpr ULONG PU_MOUSEBUTTON3DOWN = 0x0018;
+constexpr ULONG PU_SELECTITEM = 0x0020;
+constexpr ULONG PU_MOUSEBUTTON1 = 0x0040;
+constexpr ULONG PU_MOUSEBUTTON2 = 0x0080;
+constexpr ULONG PU_MOUSEBUTTON3 = 0x0100;
+constexpr ULONG PU_KEYBOARD = 0x0200;
+
+// Accelerators.
+constexpr USHORT AF_CHAR = 0x0001;
+constexpr USHORT AF_VIRTUALKEY = 0x0002;
+constexpr USHORT AF_SCANCODE = 0x0004;
+constexpr USHORT AF_SHIFT = 0x0008;
+constexpr USHORT AF_CONTROL = 0x0010;
+constexpr USHORT AF_ALT = 0x0020;
+constexpr USHORT AF_LONEKEY = 0x0040;
+constexpr USHORT AF_SYSCOMMAND = 0x0100;
+constexpr USHORT AF_HELP = 0x0200;
+
+// System commands.
+constexpr USHORT SC_SIZE = 0x8000;
+constexpr USHORT SC_MOVE = 0x8001;
+constexpr USHORT SC_MINIMIZE = 0x8002;
+constexpr USHORT SC_MAXIMIZE = 0x8003;
+constexpr USHORT SC_CLOSE = 0x8004;
+constexpr USHORT SC_RESTORE = 0x8008;
+constexpr USHORT SC_HELPKEYS = 32786;
+constexpr USHORT SC_HELPINDEX = 32787;
+constexpr USHORT SC_HELPEXTENDED = 32788;
+
+// Dialogs.
+constexpr USHORT DID_OK = 1;
+constexpr USHORT DID_CANCEL = 2;
+constexpr USHORT DID_ERROR = 0xFFFF;
+
+// Message boxes.
+constexpr ULONG MB_OK = 0x0000;
+constexpr ULONG MB_OKCANCEL = 0x0001;
+constexpr ULONG MB_RETRYCANCEL = 0x0002;
+constexpr ULONG MB_ABORTRETRYIGNORE = 0x0003;
+constexpr ULONG MB_YESNO = 0x0004;
+constexpr ULONG MB_YESNOCANCEL = 0x0005;
+constexpr ULONG MB_CANCEL = 0x0006;
+constexpr ULONG MB_ENTER = 0x0007;
+constexpr ULONG MB_ENTERCANCEL = 0x0008;
+constexpr ULONG MB_NOICON = 0x0000;
+constexpr ULONG MB_ICONQUESTION = 0x0010;
+constexpr ULONG MB_ICONEXCLAMATION = 0x0020;
+constexpr ULONG MB_ICONASTERISK = 0x0030;
+constexpr ULONG MB_ICONHAND = 0x0040;
+constexpr ULONG MB_QUERY = MB_ICONQUESTION;
+constexpr ULONG MB_WARNING = MB_ICONEXCLAMATION;
+constexpr ULONG MB_INFORMATION = MB_ICONASTERISK;
+constexpr ULONG MB_CRITICAL = MB_ICONHAND;
+constexpr ULONG MB_ERROR = MB_CRITICAL;
+constexpr ULONG MB_DEFBUTTON1 = 0x0000;
+constexpr ULONG MB_DEFBUTTON2 = 0x0100;
+constexpr ULONG MB_DEFBUTTON3 = 0x0200;
+constexpr ULONG MB_APPLMODAL = 0x0000;
+constexpr ULONG MB_SYSTEMMODAL = 0x1000;
+constexpr ULONG MB_HELP = 0x2000;
+constexpr ULONG MB_MOVEABLE = 0x4000;
+constexpr USHORT MBID_OK = 1;
+constexpr USHORT MBID_CANCEL = 2;
+constexpr USHORT MBID_ABORT = 3;
+constexpr USHORT MBID_RETRY = 4;
+constexpr USHORT MBID_IGNORE = 5;
+constexpr USHORT MBID_YES = 6;
+constexpr USHORT MBID_NO = 7;
+constexpr USHORT MBID_HELP = 8;
+constexpr USHORT MBID_ENTER = 9;
+constexpr USHORT MBID_ERROR = 0xFFFF;
+
+}  // namespace kelvo

@@ -1,0 +1,60 @@
+// The shapes of the program's resources: menus, accelerator tables and dialog templates. The
+// tables themselves are constant data in this folder; the window system looks them up by id.
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "platform/core/types.h"
+
+namespace kelvo {
+
+struct MenuItemResource {
+    USHORT id = 0;
+    std::string_view text;  // "~" marks the mnemonic; "\t" separates the accelerator text
+    ULONG style = 0;        // MIS_*
+    ULONG attribute = 0;    // MIA_*
+    std::span<const MenuItemResource> submenu;
+};
+
+struct MenuResource {
+    ULONG id = 0;
+    std::span<const MenuItemResource> items;
+};
+
+struct AcceleratorResource {
+    USHORT flags = 0;  // AF_*
+    USHORT key = 0;    // VK_* with AF_VIRTUALKEY, else the character
+    USHORT command = 0;
+};
+
+struct AcceleratorTableResource {
+    ULONG id = 0;
+    std::span<const AcceleratorResource> entries;
+};
+
+// A control of a dialog template. Position and size are in dialog units, origin at the dialog's
+// lower left.
+struct ControlTemplate {
+    std::string_view className;  // WC_* or a registered class
+    std::string_view text;       // "#N" names a bitmap or icon resource for BS_BITMAP, SS_ICON
+    ULONG style = 0;             // WS_* | the class's styles
+    USHORT id = 0;
+    SHORT x = 0, y = 0, cx = 0, cy = 0;
+};
+
+struct DialogTemplate {
+    ULONG id = 0;
+    std::string_view title;
+    ULONG style = 0;       // WS_* | FS_*
+    ULONG frameFlags = 0;  // FCF_*
+    SHORT x = 0, y = 0, cx = 0, cy = 0;
+    std::string_view font;  // "8.Helv"; empty for the default
+    std::span<const ControlTemplate> controls;
+};
+
+const MenuResource* FindMenuResource(ULONG id);
+const AcceleratorTableResource* FindAcceleratorResource(ULONG id);
+const DialogTemplate* FindDialogTemplate(ULONG id);
+
+}  // namespace kelvo
