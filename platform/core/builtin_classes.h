@@ -14,12 +14,13 @@ struct FrameExtras {
 
 HWND CreateWindowWith(const CREATESTRUCT& cs, const FrameExtras* frame);
 
-// Registers the frame, button and static classes once per process.
+// Registers the window system's own classes once per process.
 void RegisterBuiltinClasses();
+// Each family of controls registers its classes (called once, from RegisterBuiltinClasses).
+void RegisterControlClasses();  // buttons, statics, entry fields, list boxes, multi-line fields
+void RegisterMenuClass();
 
 MRESULT FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT ButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
-MRESULT StaticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // The frame's client area for its size and flags, in frame coordinates.
 RECTL FrameClientRect(ULONG flags, LONG cx, LONG cy, bool hasMenu);

@@ -97,6 +97,40 @@ void SetKeyDown(LONG virtualKey, bool down) {
     }
 }
 
+namespace {
+
+struct InputTexts {
+    std::mutex mutex;
+    ULONG next = 1;
+    std::map<ULONG, std::string> texts;
+};
+InputTexts& PendingTexts() {
+    static InputTexts pending;
+    return pending;
+}
+
+}  // namespace
+
+ULONG StoreInputText(std::string text) {
+    InputTexts& pending = PendingTexts();
+    std::lock_guard lock(pending.mutex);
+    ULONG ticket = pending.next++;
+    pending.texts.emplace(ticket, std::move(text));
+    return ticket;
+}
+
+std::string TakeInputText(ULONG ticket) {
+    InputTexts& pending = PendingTexts();
+    std::lock_guard lock(pending.mutex);
+    auto it = pending.texts.find(ticket);
+    if (it == pending.texts.end()) {
+        return {};
+    }
+    std::string text = std::move(it->second);
+    pending.texts.erase(it);
+    return text;
+}
+
 void SetPointerPosition(POINTL desktopPoint) {
     pointerX.store(desktopPoint.x);
     pointerY.store(desktopPoint.y);

@@ -6,16 +6,6 @@
 
 namespace kelvo {
 
-void RegisterBuiltinClasses() {
-    static std::once_flag once;
-    std::call_once(once, [] {
-        auto& table = WindowTable::instance();
-        table.registerClass({WC_FRAME, FrameWndProc, 0, 8, WindowKind::Frame});
-        table.registerClass({WC_BUTTON, ButtonWndProc, 0, 8, WindowKind::Button});
-        table.registerClass({WC_STATIC, StaticWndProc, 0, 8, WindowKind::Static});
-    });
-}
-
 RECTL FrameClientRect(ULONG flags, LONG cx, LONG cy, bool hasMenu) {
     LONG bx = 0, by = 0;
     if ((flags & FCF_SIZEBORDER) != 0) {

@@ -515,8 +515,21 @@ BOOL WinMapWindowPoints(HWND from, HWND to, POINTL* points, LONG count) {
     return TRUE;
 }
 
+void RegisterBuiltinClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        WindowTable::instance().registerClass({WC_FRAME, FrameWndProc, 0, 8, WindowKind::Frame});
+        RegisterControlClasses();
+        RegisterMenuClass();
+    });
+}
+
 MRESULT HandleInputMessage(Window& window, const QMSG& qmsg) {
-    if (qmsg.msg == WMP_MOVESIZE) {
+    if (qmsg.msg != WMP_MOVESIZE) {
+        // The class's own procedure takes the user's edits; subclasses never see them.
+        return window.windowClass->proc(qmsg.hwnd, qmsg.msg, qmsg.mp1, qmsg.mp2);
+    }
+    {
         auto x = static_cast<SHORT>(SHORT1FROMMP(qmsg.mp1));
         auto y = static_cast<SHORT>(SHORT2FROMMP(qmsg.mp1));
         auto cx = static_cast<SHORT>(SHORT1FROMMP(qmsg.mp2));

@@ -51,6 +51,59 @@ bool Screen::shown(HWND hwnd) const {
     return false;
 }
 
+namespace {
+
+const MenuItem* FindItem(const std::vector<MenuItem>& items, USHORT id) {
+    for (const MenuItem& item : items) {
+        if (item.id == id) {
+            return &item;
+        }
+        if (const MenuItem* inner = FindItem(item.submenu, id)) {
+            return inner;
+        }
+    }
+    return nullptr;
+}
+
+bool SetAttribute(std::vector<MenuItem>& items, USHORT id, ULONG attribute) {
+    for (MenuItem& item : items) {
+        if (item.id == id) {
+            item.attribute = attribute;
+            return true;
+        }
+        if (SetAttribute(item.submenu, id, attribute)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+const MenuItem* Screen::menuItem(HWND menu, USHORT id) const {
+    const ScreenWindow* w = find(menu);
+    return w != nullptr ? FindItem(w->menu, id) : nullptr;
+}
+
+HWND Screen::modalWindow() const {
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        if (it->second.modal && it->second.visible) {
+            return it->first;
+        }
+    }
+    return 0;
+}
+
+std::string Screen::staticText(HWND parent) const {
+    for (HWND child : children(parent)) {
+        const ScreenWindow* w = find(child);
+        if (w->info.kind == WindowKind::Static) {
+            return w->text;
+        }
+    }
+    return {};
+}
+
 template <class Fn>
 void ScriptedDisplay::change(Fn&& fn) {
     {
@@ -151,6 +204,63 @@ void ScriptedDisplay::pointerChanged(HPOINTER pointer) {
     change([&](Screen& s) { s.pointer = pointer; });
 }
 
+namespace {
+
+template <class Fn>
+void OnWindow(Screen& s, HWND hwnd, Fn&& fn) {
+    if (auto it = s.windows.find(hwnd); it != s.windows.end()) {
+        fn(it->second);
+    }
+}
+
+}  // namespace
+
+void ScriptedDisplay::buttonChecked(HWND hwnd, USHORT state) {
+    change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.checked = state; }); });
+}
+
+void ScriptedDisplay::staticHandle(HWND hwnd, ULONG handle) {
+    change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.handle = handle; }); });
+}
+
+void ScriptedDisplay::textLimit(HWND hwnd, LONG limit) {
+    change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.textLimit = limit; }); });
+}
+
+void ScriptedDisplay::readOnly(HWND hwnd, bool readOnly) {
+    change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.readOnly = readOnly; }); });
+}
+
+void ScriptedDisplay::listItems(HWND hwnd, const std::vector<std::string>& items) {
+    change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.items = items; }); });
+}
+
+void ScriptedDisplay::listSelection(HWND hwnd, LONG index) {
+    change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.selection = index; }); });
+}
+
+void ScriptedDisplay::menuItems(HWND hwnd, const std::vector<MenuItem>& items) {
+    change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.menu = items; }); });
+}
+
+void ScriptedDisplay::menuItemAttribute(HWND hwnd, USHORT id, ULONG attribute) {
+    change([&](Screen& s) {
+        OnWindow(s, hwnd, [&](ScreenWindow& w) { SetAttribute(w.menu, id, attribute); });
+    });
+}
+
+void ScriptedDisplay::popupMenu(HWND menu, HWND owner, LONG x, LONG y) {
+    change([&](Screen& s) { s.popups.push_back(OpenPopup{menu, owner, x, y}); });
+}
+
+void ScriptedDisplay::modal(HWND hwnd, bool running) {
+    change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.modal = running; }); });
+}
+
+void ScriptedDisplay::focus(HWND hwnd) {
+    change([&](Screen& s) { s.focus = hwnd; });
+}
+
 Screen ScriptedDisplay::screen() const {
     std::lock_guard lock(mutex_);
     return screen_;
@@ -186,6 +296,52 @@ void ScriptedDisplay::close(HWND frame) const {
 void ScriptedDisplay::moveSize(HWND frame, LONG x, LONG y, LONG cx, LONG cy) const {
     WinPostMsg(frame, WMP_MOVESIZE, MPFROM2SHORT(static_cast<USHORT>(x), static_cast<USHORT>(y)),
                MPFROM2SHORT(static_cast<USHORT>(cx), static_cast<USHORT>(cy)));
+}
+
+}  // namespace kelvo
+
+namespace kelvo {
+
+void ScriptedDisplay::editText(HWND hwnd, const std::string& text) const {
+    WinPostMsg(hwnd, WMP_USERTEXT, MPFROMLONG(StoreInputText(text)), nullptr);
+}
+
+void ScriptedDisplay::selectItem(HWND listBox, LONG index) const {
+    WinPostMsg(listBox, WMP_LISTSELECT, MPFROMLONG(static_cast<ULONG>(index)), nullptr);
+}
+
+void ScriptedDisplay::openSubmenu(HWND menu, USHORT id) const {
+    WinPostMsg(menu, WMP_MENUOPEN, MPFROMSHORT(id), nullptr);
+}
+
+void ScriptedDisplay::chooseMenuItem(HWND menu, USHORT id) const {
+    WinPostMsg(menu, WMP_MENUCHOICE, MPFROMSHORT(id), MPFROMLONG(FALSE));
+}
+
+void ScriptedDisplay::choosePopupItem(USHORT id) {
+    HWND menu = 0;
+    change([&](Screen& s) {
+        if (!s.popups.empty()) {
+            menu = s.popups.back().menu;
+            s.popups.pop_back();
+        }
+    });
+    if (menu != 0) {
+        WinPostMsg(menu, WMP_MENUCHOICE, MPFROMSHORT(id), MPFROMLONG(TRUE));
+    }
+}
+
+void ScriptedDisplay::dismissPopup() {
+    HWND menu = 0;
+    change([&](Screen& s) {
+        if (!s.popups.empty()) {
+            menu = s.popups.back().menu;
+            s.popups.pop_back();
+        }
+    });
+    if (menu != 0) {
+        WinPostMsg(menu, WMP_MENUCLOSED, nullptr, nullptr);
+    }
 }
 
 }  // namespace kelvo

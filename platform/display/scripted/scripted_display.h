@@ -24,6 +24,20 @@ struct ScreenWindow {
     std::map<ULONG, std::vector<char>> presParams;
     DisplayList paint;  // the latest paint
     int paintCount = 0;
+    USHORT checked = 0;  // check boxes and radio buttons
+    ULONG handle = 0;    // statics showing an icon or bitmap
+    LONG textLimit = 0;  // 0 when never set
+    bool readOnly = false;
+    std::vector<std::string> items;  // list boxes
+    LONG selection = -1;             // list boxes: the selected index, -1 for none
+    std::vector<MenuItem> menu;      // menus
+    bool modal = false;              // a modal loop runs for it
+};
+
+struct OpenPopup {
+    HWND menu = 0;
+    HWND owner = 0;
+    LONG x = 0, y = 0;
 };
 
 // What is on the screen at one moment.
@@ -31,6 +45,8 @@ struct Screen {
     std::map<HWND, ScreenWindow> windows;
     int beeps = 0;
     HPOINTER pointer = 0;
+    HWND focus = 0;
+    std::vector<OpenPopup> popups;  // in the order they opened
 
     const ScreenWindow* find(HWND hwnd) const;
     HWND child(HWND parent, USHORT id) const;
@@ -39,6 +55,12 @@ struct Screen {
     HWND frameTitled(const std::string& title) const;
     // Shown means the window and all its ancestors are visible.
     bool shown(HWND hwnd) const;
+    // A menu item anywhere in a menu window's tree; nullptr when there is none.
+    const MenuItem* menuItem(HWND menu, USHORT id) const;
+    // The newest shown top-level window with a modal loop; 0 when there is none.
+    HWND modalWindow() const;
+    // The text of a window's first static child (a message box's question).
+    std::string staticText(HWND parent) const;
 };
 
 class ScriptedDisplay : public Display {
@@ -54,6 +76,17 @@ class ScriptedDisplay : public Display {
     void painted(HWND hwnd, DisplayList list) override;
     void beep(ULONG frequency, ULONG milliseconds) override;
     void pointerChanged(HPOINTER pointer) override;
+    void buttonChecked(HWND hwnd, USHORT state) override;
+    void staticHandle(HWND hwnd, ULONG handle) override;
+    void textLimit(HWND hwnd, LONG limit) override;
+    void readOnly(HWND hwnd, bool readOnly) override;
+    void listItems(HWND hwnd, const std::vector<std::string>& items) override;
+    void listSelection(HWND hwnd, LONG index) override;
+    void menuItems(HWND hwnd, const std::vector<MenuItem>& items) override;
+    void menuItemAttribute(HWND hwnd, USHORT id, ULONG attribute) override;
+    void popupMenu(HWND menu, HWND owner, LONG x, LONG y) override;
+    void modal(HWND hwnd, bool running) override;
+    void focus(HWND hwnd) override;
 
     // Looking: a copy of the screen, or a wait until a condition on it holds.
     Screen screen() const;
@@ -66,6 +99,15 @@ class ScriptedDisplay : public Display {
     void key(HWND hwnd, LONG virtualKey, USHORT modifiers = 0) const;
     void close(HWND frame) const;
     void moveSize(HWND frame, LONG x, LONG y, LONG cx, LONG cy) const;
+    // Replaces a text control's whole text, as an edit in the screen's own widget does.
+    void editText(HWND hwnd, const std::string& text) const;
+    void selectItem(HWND listBox, LONG index) const;
+    // Opens a submenu (the owner hears WM_INITMENU), or chooses an item of a menu window or of
+    // the newest pop-up menu.
+    void openSubmenu(HWND menu, USHORT id) const;
+    void chooseMenuItem(HWND menu, USHORT id) const;
+    void choosePopupItem(USHORT id);
+    void dismissPopup();
 
   private:
     template <class Fn>
