@@ -41,6 +41,8 @@ struct ControlTemplate {
     ULONG style = 0;             // WS_* | the class's styles
     USHORT id = 0;
     SHORT x = 0, y = 0, cx = 0, cy = 0;
+    std::string_view font{};  // the control's own font ("20.Tms Rmn"); empty: the dialog's
+    std::span<const USHORT> controlData{};  // WC_SLIDER: the increments of scale 1, then of scale 2
 };
 
 struct DialogTemplate {

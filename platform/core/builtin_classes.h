@@ -9,7 +9,10 @@ namespace kelvo {
 // What a frame is created with beyond an ordinary window.
 struct FrameExtras {
     ULONG flags = 0;       // FCF_*
-    ULONG resourceId = 0;  // menu, icon and accelerator table
+    ULONG resourceId = 0;  // menu, icon and accelerator table; a dialog's template
+    bool dialog = false;
+    bool messageBox = false;
+    ULONG messageStyle = 0;
 };
 
 HWND CreateWindowWith(const CREATESTRUCT& cs, const FrameExtras* frame);
@@ -21,6 +24,16 @@ void RegisterControlClasses();  // buttons, statics, entry fields, list boxes, m
 void RegisterMenuClass();
 
 MRESULT FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+// Modal windows disable their owner's frame; a frame stays disabled while any of them runs.
+void LockForModal(HWND frame);
+void UnlockForModal(HWND frame);
+// The top-level window that holds `hwnd` (itself when it is one); 0 for object windows.
+HWND TopLevelOf(HWND hwnd);
+// Runs a modal loop on the calling thread until the dialog is dismissed; returns its result.
+ULONG RunModalLoop(HWND dialog);
+// Translates a key by the accelerator table of the window's frame; true when it became a command.
+bool TranslateAccelerator(HWND hwnd, MPARAM mp1, MPARAM mp2);
 
 // The frame's client area for its size and flags, in frame coordinates.
 RECTL FrameClientRect(ULONG flags, LONG cx, LONG cy, bool hasMenu);

@@ -2,6 +2,7 @@
 #include <mutex>
 
 #include "platform/core/builtin_classes.h"
+#include "platform/core/dialog_api.h"
 #include "platform/core/window_table.h"
 
 namespace kelvo {
@@ -120,6 +121,9 @@ HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, ULONG* createFlags, PCSZ 
     }
     if (client != nullptr) {
         *client = clientWindow;
+    }
+    if ((flags & FCF_MENU) != 0) {
+        WinLoadMenu(frame, 0, resourceId);
     }
     LayOutFrame(frame);
     if ((frameStyle & WS_VISIBLE) != 0) {

@@ -2,6 +2,7 @@
 #include <atomic>
 #include <map>
 
+#include "platform/core/builtin_classes.h"
 #include "platform/core/input_messages.h"
 #include "platform/core/window_system.h"
 #include "platform/core/window_table.h"
@@ -280,6 +281,9 @@ MRESULT WinDispatchMsg(HAB, const QMSG* qmsg) {
     }
     if (IsInputMessage(qmsg->msg)) {
         return HandleInputMessage(*window, *qmsg);
+    }
+    if (qmsg->msg == WM_CHAR && TranslateAccelerator(qmsg->hwnd, qmsg->mp1, qmsg->mp2)) {
+        return nullptr;
     }
     return window->proc(qmsg->hwnd, qmsg->msg, qmsg->mp1, qmsg->mp2);
 }

@@ -138,6 +138,13 @@ void WindowTable::setParent(HWND hwnd, HWND parent) {
     }
 }
 
+void WindowTable::setOwner(HWND hwnd, HWND owner) {
+    std::lock_guard lock(mutex_);
+    if (Window* window = locked(hwnd)) {
+        window->owner = owner;
+    }
+}
+
 void WindowTable::raise(HWND hwnd, bool toTop) {
     std::lock_guard lock(mutex_);
     Window* window = locked(hwnd);

@@ -52,6 +52,11 @@ struct Window {
     std::map<ULONG, std::vector<char>> presParams;
     bool mirrored = false;  // the display knows of it
     bool destroying = false;
+    bool dialog = false;  // made from a dialog template (or a message box)
+    bool messageBox = false;
+    ULONG messageStyle = 0;
+    int modalLocks = 0;  // modal windows that keep it disabled
+    bool enabledBeforeLock = true;
     ULONG frameFlags = 0;
     ULONG resourceId = 0;
     HPOINTER icon = 0;
@@ -78,6 +83,7 @@ class WindowTable {
     std::vector<HWND> childrenOf(HWND hwnd);
     HWND childWithId(HWND parent, USHORT id);
     void setParent(HWND hwnd, HWND parent);
+    void setOwner(HWND hwnd, HWND owner);
     void raise(HWND hwnd, bool toTop);
     std::vector<HWND> windowsOf(const ThreadQueue* queue);
 

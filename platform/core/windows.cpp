@@ -28,6 +28,9 @@ WindowInfo InfoOf(const Window& w, HWND parent, HWND owner, USHORT id) {
     info.cy = w.cy;
     info.frameFlags = w.frameFlags;
     info.resourceId = w.resourceId;
+    info.dialog = w.dialog;
+    info.messageBox = w.messageBox;
+    info.messageStyle = w.messageStyle;
     return info;
 }
 
@@ -96,6 +99,9 @@ HWND CreateWindowWith(const CREATESTRUCT& cs, const FrameExtras* frame) {
     if (frame != nullptr) {
         window->frameFlags = frame->flags;
         window->resourceId = frame->resourceId;
+        window->dialog = frame->dialog;
+        window->messageBox = frame->messageBox;
+        window->messageStyle = frame->messageStyle;
     }
     ReadPresParams(*window, cs.pPresParams);
     Window* w = window.get();

@@ -1,5 +1,7 @@
 #include "platform/display/scripted/scripted_display.h"
 
+#include <algorithm>
+
 #include "platform/core/builtin_classes.h"
 #include "platform/core/input_messages.h"
 #include "platform/core/window_system.h"
@@ -27,6 +29,8 @@ std::vector<HWND> Screen::children(HWND parent) const {
             result.push_back(hwnd);
         }
     }
+    std::sort(result.begin(), result.end(),
+              [&](HWND a, HWND b) { return find(a)->created < find(b)->created; });
     return result;
 }
 
@@ -120,6 +124,7 @@ void ScriptedDisplay::windowCreated(const WindowInfo& info) {
         }
         ScreenWindow& w = s.windows[info.hwnd];
         w.info = info;
+        w.created = ++s.created;
         w.text = info.text;
         w.visible = (info.style & WS_VISIBLE) != 0;
         w.enabled = (info.style & WS_DISABLED) == 0;

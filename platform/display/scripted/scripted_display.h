@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -16,7 +17,8 @@
 namespace kelvo {
 
 struct ScreenWindow {
-    WindowInfo info;  // as created; the fields below follow later changes
+    WindowInfo info;            // as created; the fields below follow later changes
+    std::uint64_t created = 0;  // creation order on the screen
     std::string text;
     bool visible = false;
     bool enabled = true;
@@ -43,6 +45,7 @@ struct OpenPopup {
 // What is on the screen at one moment.
 struct Screen {
     std::map<HWND, ScreenWindow> windows;
+    std::uint64_t created = 0;  // windows created so far
     int beeps = 0;
     HPOINTER pointer = 0;
     HWND focus = 0;
@@ -50,7 +53,7 @@ struct Screen {
 
     const ScreenWindow* find(HWND hwnd) const;
     HWND child(HWND parent, USHORT id) const;
-    std::vector<HWND> children(HWND parent) const;
+    std::vector<HWND> children(HWND parent) const;  // in creation order
     // The first top-level window whose title is `title`; 0 when there is none.
     HWND frameTitled(const std::string& title) const;
     // Shown means the window and all its ancestors are visible.

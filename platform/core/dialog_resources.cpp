@@ -1,0 +1,21 @@
+// Dialogs and menus loaded from the program's resources by id.
+#include "platform/core/dialog_api.h"
+#include "resources/resource_types.h"
+
+namespace kelvo {
+
+HWND WinLoadDlg(HWND parent, HWND owner, PFNWP proc, HMODULE, ULONG id, PVOID params) {
+    return WinCreateDlg(parent, owner, proc, FindDialogTemplate(id), params);
+}
+
+ULONG WinDlgBox(HWND parent, HWND owner, PFNWP proc, HMODULE module, ULONG id, PVOID params) {
+    HWND dialog = WinLoadDlg(parent, owner, proc, module, id, params);
+    if (dialog == 0) {
+        return DID_ERROR;
+    }
+    ULONG result = WinProcessDlg(dialog);
+    WinDestroyWindow(dialog);
+    return result;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,129 @@
+// Modal loops and the disabling of the frames they belong to.
+#include "platform/core/builtin_classes.h"
+#include "platform/core/dialog_api.h"
+#include "platform/core/window_table.h"
+
+namespace kelvo {
+
+namespace {
+
+// The state of a modal loop, kept in the dialog's control data.
+class ModalState : public ControlData {
+  public:
+    bool dismissed = false;
+    ULONG result = 0;
+};
+
+ModalState* StateOf(Window& w) {
+    if (!w.control) {
+        w.control = std::make_unique<ModalState>();
+    }
+    return dynamic_cast<ModalState*>(w.control.get());
+}
+
+}  // namespace
+
+HWND TopLevelOf(HWND hwnd) {
+    for (HWND current = hwnd; current != 0;) {
+        HWND parent = WindowTable::instance().parentOf(current);
+        if (parent == HWND_DESKTOP) {
+            return current;
+        }
+        if (parent == HWND_OBJECT || parent == 0) {
+            return 0;
+        }
+        current = parent;
+    }
+    return 0;
+}
+
+void LockForModal(HWND frame) {
+    bool disable = false;
+    OnOwnerThread(frame, [&](Window& w) {
+        if (w.modalLocks++ == 0) {
+            w.enabledBeforeLock = (w.style & WS_DISABLED) == 0;
+            disable = true;
+        }
+    });
+    if (disable) {
+        WinEnableWindow(frame, FALSE);
+    }
+}
+
+void UnlockForModal(HWND frame) {
+    bool enable = false;
+    OnOwnerThread(frame, [&](Window& w) {
+        if (w.modalLocks > 0 && --w.modalLocks == 0) {
+            enable = w.enabledBeforeLock;
+        }
+    });
+    if (enable) {
+        WinEnableWindow(frame, TRUE);
+    }
+}
+
+ULONG RunModalLoop(HWND dialog) {
+    Window* window = WindowTable::instance().owned(dialog);
+    if (window == nullptr) {
+        return DID_ERROR;
+    }
+    StateOf(*window)->dismissed = false;
+    HWND owner = TopLevelOf(WindowTable::instance().ownerOf(dialog));
+    if (owner == dialog) {
+        owner = 0;
+    }
+    if (owner != 0) {
+        LockForModal(owner);
+    }
+    CurrentDisplay().modal(dialog, true);
+    if (!WinIsWindowVisible(dialog)) {
+        WinShowWindow(dialog, TRUE);
+    }
+    ULONG result = DID_ERROR;
+    HAB hab = WinQueryAnchorBlock(dialog);
+    for (;;) {
+        Window* w = WindowTable::instance().owned(dialog);
+        if (w == nullptr) {
+            break;  // destroyed while it ran
+        }
+        if (ModalState* state = StateOf(*w); state->dismissed) {
+            result = state->result;
+            break;
+        }
+        QMSG qmsg;
+        if (!WinGetMsg(hab, &qmsg, 0, 0, 0)) {
+            // The thread is asked to end: leave the request for the loop outside.
+            WinPostMsg(0, WM_QUIT, qmsg.mp1, qmsg.mp2);
+            break;
+        }
+        WinDispatchMsg(hab, &qmsg);
+    }
+    if (WinIsWindow(0, dialog)) {
+        CurrentDisplay().modal(dialog, false);
+    }
+    if (owner != 0) {
+        UnlockForModal(owner);
+    }
+    return result;
+}
+
+ULONG WinProcessDlg(HWND dialog) {
+    return RunModalLoop(dialog);
+}
+
+BOOL WinDismissDlg(HWND dialog, ULONG result) {
+    bool ok = OnOwnerThread(dialog, [&](Window& w) {
+        ModalState* state = StateOf(w);
+        state->dismissed = true;
+        state->result = result;
+    });
+    if (!ok) {
+        return FALSE;
+    }
+    WinShowWindow(dialog, FALSE);
+    // Wakes the modal loop, which looks at the flag after each message.
+    WinPostMsg(dialog, WM_NULL, nullptr, nullptr);
+    return TRUE;
+}
+
+}  // namespace kelvo

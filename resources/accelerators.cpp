@@ -1,0 +1,50 @@
+// Accelerator table 4000: the function keys of the main window.
+#include <array>
+
+#include "platform/core/constants.h"
+#include "platform/core/control_constants.h"
+#include "resources/resource_types.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr auto FunctionKey(LONG key, USHORT command) {
+    return AcceleratorResource{AF_VIRTUALKEY, static_cast<USHORT>(key), command};
+}
+
+constexpr std::array kMainKeys = {
+    FunctionKey(VK_F2, 1113), FunctionKey(VK_F3, 1112), FunctionKey(VK_F4, 1111),
+    FunctionKey(VK_F5, 1121), FunctionKey(VK_F6, 1122), FunctionKey(VK_F7, 1123),
+    FunctionKey(VK_F8, 1124),
+};
+
+constexpr std::array kTables = {
+    AcceleratorTableResource{4000, kMainKeys},
+};
+
+// One key may give only one command.
+constexpr bool UniqueKeys() {
+    for (std::size_t i = 0; i < kMainKeys.size(); ++i) {
+        for (std::size_t j = i + 1; j < kMainKeys.size(); ++j) {
+            if (kMainKeys[i].flags == kMainKeys[j].flags && kMainKeys[i].key == kMainKeys[j].key) {
+                return false;
+            }
+        }
+    }
+    return true;
+}
+static_assert(UniqueKeys());
+
+}  // namespace
+
+const AcceleratorTableResource* FindAcceleratorResource(ULONG id) {
+    for (const AcceleratorTableResource& table : kTables) {
+        if (table.id == id) {
+            return &table;
+        }
+    }
+    return nullptr;
+}
+
+}  // namespace kelvo

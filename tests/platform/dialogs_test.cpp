@@ -1,0 +1,242 @@
+// Dialogs from templates, modal loops and message boxes.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+#include "platform/core/dialog_api.h"
+#include "platform/display/scripted/scripted_display.h"
+#include "probe_window.h"
+#include "resources/resource_types.h"
+#include "window_thread.h"
+
+namespace kelvo::testing {
+namespace {
+
+constexpr ControlTemplate kControls[] = {
+    {WC_BUTTON, "OK", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_DEFAULT, DID_OK, 8, 4, 40, 14},
+    {WC_BUTTON, "Cancel", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, DID_CANCEL, 52, 4, 40, 14},
+    {WC_STATIC, "Name:", WS_VISIBLE | SS_TEXT, 0xFFFF, 4, 40, 30, 8},
+    {WC_BUTTON, "Hidden", BS_PUSHBUTTON, 17, 4, 60, 30, 8},
+};
+constexpr DialogTemplate kDialog{
+    4711, "A question", WS_CLIPSIBLINGS | FS_DLGBORDER, FCF_TITLEBAR, 10, 20, 120, 60,
+    "",   kControls};
+
+class DialogTest : public ::testing::Test {
+  protected:
+    void SetUp() override { SetDisplay(&display); }
+    void TearDown() override {
+        thread.stop();
+        other.stop();
+        SetDisplay(nullptr);
+    }
+
+    // A frame on `on` that owns dialogs.
+    HWND makeFrame(WindowThread& on) {
+        return on.run([] {
+            WinRegisterClass(0, "Owner", WinDefWindowProc, 0, 0);
+            ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
+            HWND client = 0;
+            HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_VISIBLE, &flags, "Owner", "Owner", 0,
+                                            0, 1, &client);
+            WinSetWindowPos(frame, 0, 100, 100, 400, 300, SWP_MOVE | SWP_SIZE);
+            return frame;
+        });
+    }
+
+    HWND waitForModal(const std::string& title) {
+        HWND found = 0;
+        display.waitFor([&](const Screen& s) {
+            for (const auto& [hwnd, w] : s.windows) {
+                if (w.modal && w.text == title && w.visible) {
+                    found = hwnd;
+                    return true;
+                }
+            }
+            return false;
+        });
+        return found;
+    }
+
+    static ULONG RunDialog(HWND owner) {
+        HWND dialog = WinCreateDlg(HWND_DESKTOP, owner, Proc, &kDialog, nullptr);
+        ULONG result = WinProcessDlg(dialog);
+        WinDestroyWindow(dialog);
+        return result;
+    }
+
+    static inline std::atomic<PVOID> initParam{nullptr};
+    static MRESULT Proc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        if (msg == WM_INITDLG) {
+            initParam = PVOIDFROMMP(mp2);
+        }
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+
+    ScriptedDisplay display;
+    WindowThread thread;
+    WindowThread other;
+};
+
+TEST_F(DialogTest, ATemplateBecomesAFrameWithItsControlsInDialogUnits) {
+    HWND owner = makeFrame(thread);
+    int param = 5;
+    HWND dialog =
+        thread.run([&] { return WinCreateDlg(HWND_DESKTOP, owner, Proc, &kDialog, &param); });
+    ASSERT_NE(dialog, 0u);
+    EXPECT_EQ(initParam.load(), &param);
+    Screen s = display.screen();
+    const ScreenWindow* d = s.find(dialog);
+    EXPECT_EQ(d->text, "A question");
+    EXPECT_TRUE(d->info.dialog);
+    SIZEL unit = DialogUnitSize("");
+    EXPECT_EQ(d->cx, 120 * unit.cx / 4);
+    EXPECT_EQ(d->cy, 60 * unit.cy / 8);
+    EXPECT_EQ(d->x, 100 + 10 * unit.cx / 4);  // measured from the owner's frame
+    HWND ok = s.child(dialog, DID_OK);
+    ASSERT_NE(ok, 0u);
+    EXPECT_EQ(s.find(ok)->x, 8 * unit.cx / 4);
+    EXPECT_EQ(s.find(ok)->y, 4 * unit.cy / 8);
+    EXPECT_EQ(s.find(ok)->cx, 40 * unit.cx / 4);
+    EXPECT_EQ(s.find(s.child(dialog, 0xFFFF))->text, "Name:");
+    EXPECT_FALSE(s.find(s.child(dialog, 17))->visible);
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), ok);  // the first tab stop
+    thread.run([&] { return WinDestroyWindow(dialog); });
+}
+
+TEST_F(DialogTest, AModalDialogDisablesItsOwnerUntilAButtonEndsIt) {
+    HWND owner = makeFrame(thread);
+    auto result = std::async(std::launch::async,
+                             [&] { return thread.run([&] { return RunDialog(owner); }); });
+    HWND dialog = waitForModal("A question");
+    ASSERT_NE(dialog, 0u);
+    EXPECT_FALSE(display.screen().find(owner)->enabled);
+    display.click(display.screen().child(dialog, DID_CANCEL));
+    EXPECT_EQ(result.get(), DID_CANCEL);
+    EXPECT_TRUE(display.screen().find(owner)->enabled);
+    EXPECT_FALSE(WinIsWindow(0, dialog));
+}
+
+TEST_F(DialogTest, EscCancelsAndTheWindowMenusCloseCancelsToo) {
+    HWND owner = makeFrame(thread);
+    for (int how = 0; how < 2; ++how) {
+        auto result = std::async(std::launch::async,
+                                 [&] { return thread.run([&] { return RunDialog(owner); }); });
+        HWND dialog = waitForModal("A question");
+        ASSERT_NE(dialog, 0u);
+        if (how == 0) {
+            display.key(dialog, VK_ESC);
+        } else {
+            display.close(dialog);
+        }
+        EXPECT_EQ(result.get(), DID_CANCEL) << how;
+    }
+}
+
+TEST_F(DialogTest, ADialogAndAMessageBoxOnTwoThreadsEachDisableOnlyTheirOwner) {
+    HWND frameA = makeFrame(thread);
+    HWND frameB = makeFrame(other);
+    auto dialogResult = std::async(std::launch::async,
+                                   [&] { return thread.run([&] { return RunDialog(frameA); }); });
+    HWND dialog = waitForModal("A question");
+    ASSERT_NE(dialog, 0u);
+    // The message box is asked from a thread that owns no windows at all.
+    auto answer = std::async(std::launch::async, [&] {
+        return WinMessageBox(HWND_DESKTOP, frameB, "Delete it?", "Attention !", 0,
+                             MB_YESNO | MB_ICONQUESTION);
+    });
+    HWND box = waitForModal("Attention !");
+    ASSERT_NE(box, 0u);
+    Screen s = display.screen();
+    EXPECT_FALSE(s.find(frameA)->enabled);
+    EXPECT_FALSE(s.find(frameB)->enabled);
+    display.click(s.child(box, MBID_NO));
+    EXPECT_EQ(answer.get(), MBID_NO);
+    s = display.screen();
+    EXPECT_TRUE(s.find(frameB)->enabled);
+    EXPECT_FALSE(s.find(frameA)->enabled);  // its own dialog still runs
+    display.click(s.child(dialog, DID_OK));
+    EXPECT_EQ(dialogResult.get(), DID_OK);
+    EXPECT_TRUE(display.screen().find(frameA)->enabled);
+}
+
+TEST_F(DialogTest, TwoModalWindowsOnOneOwnerKeepItDisabledUntilBothEnd) {
+    HWND owner = makeFrame(thread);
+    auto first = std::async(std::launch::async, [&] {
+        return WinMessageBox(HWND_DESKTOP, owner, "one", "First", 0, MB_OK);
+    });
+    HWND box1 = waitForModal("First");
+    auto second = std::async(std::launch::async, [&] {
+        return WinMessageBox(HWND_DESKTOP, owner, "two", "Second", 0, MB_OK);
+    });
+    HWND box2 = waitForModal("Second");
+    display.click(display.screen().child(box1, MBID_OK));
+    EXPECT_EQ(first.get(), MBID_OK);
+    EXPECT_FALSE(display.screen().find(owner)->enabled);
+    display.click(display.screen().child(box2, MBID_OK));
+    EXPECT_EQ(second.get(), MBID_OK);
+    EXPECT_TRUE(display.screen().find(owner)->enabled);
+}
+
+struct BoxCase {
+    ULONG style;
+    std::vector<std::string> buttons;
+    std::string defaultButton;
+    USHORT escAnswer;  // 0: Esc does nothing
+};
+
+TEST_F(DialogTest, MessageBoxesShowTheirButtonsAndAnswer) {
+    const BoxCase cases[] = {
+        {MB_OK | MB_ERROR, {"OK"}, "OK", MBID_OK},
+        {MB_YESNO | MB_ICONQUESTION, {"Yes", "No"}, "Yes", 0},
+        {MB_YESNO | MB_DEFBUTTON2, {"Yes", "No"}, "No", 0},
+        {MB_YESNOCANCEL | MB_WARNING, {"Yes", "No", "Cancel"}, "Yes", MBID_CANCEL},
+        {MB_RETRYCANCEL | MB_ERROR, {"Retry", "Cancel"}, "Retry", MBID_CANCEL},
+    };
+    for (const BoxCase& c : cases) {
+        auto answer = std::async(std::launch::async, [&] {
+            return thread.run([&] {
+                return WinMessageBox(HWND_DESKTOP, 0, "Question text", "Title", 0, c.style);
+            });
+        });
+        HWND box = waitForModal("Title");
+        ASSERT_NE(box, 0u);
+        Screen s = display.screen();
+        EXPECT_TRUE(s.find(box)->info.messageBox);
+        EXPECT_EQ(s.find(box)->info.messageStyle, c.style);
+        EXPECT_EQ(s.staticText(box), "Question text");
+        std::vector<std::string> buttons;
+        std::string defaultButton;
+        HWND first = 0;
+        for (HWND child : s.children(box)) {
+            const ScreenWindow* w = s.find(child);
+            if (w->info.kind == WindowKind::Button) {
+                buttons.push_back(w->text);
+                first = first == 0 ? child : first;
+                if ((w->info.style & BS_DEFAULT) != 0) {
+                    defaultButton = w->text;
+                }
+            }
+        }
+        EXPECT_EQ(buttons, c.buttons);
+        EXPECT_EQ(defaultButton, c.defaultButton);
+        display.key(box, VK_ESC);
+        if (c.escAnswer != 0) {
+            EXPECT_EQ(answer.get(), c.escAnswer);
+            continue;
+        }
+        // Esc left the question open: a Tab posted after it moves the focus, and the question
+        // still waits; the first button answers it.
+        HWND focusBefore = display.screen().focus;
+        display.key(box, VK_TAB);
+        ASSERT_TRUE(display.waitFor([&](const Screen& now) { return now.focus != focusBefore; }));
+        EXPECT_EQ(answer.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+        display.click(first);
+        EXPECT_EQ(answer.get(), static_cast<ULONG>(s.find(first)->info.id));
+    }
+}
+
+}  // namespace
+}  // namespace kelvo::testing

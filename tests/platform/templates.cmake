@@ -1,0 +1,2 @@
+# The menus, accelerator table and dialog templates against the program's description.
+kelvo_test(templates_test LABEL platform SOURCES templates_test.cpp LIBS kelvo_platform kelvo_resources)
