@@ -56,7 +56,8 @@ bool TranslateAccelerator(HWND hwnd, MPARAM mp1, MPARAM mp2) {
         ULONG msg = (entry.flags & AF_SYSCOMMAND) != 0 ? WM_SYSCOMMAND
                     : (entry.flags & AF_HELP) != 0     ? WM_HELP
                                                        : WM_COMMAND;
-        WinPostMsg(frame, msg, MPFROMSHORT(entry.command), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
+        // The key turns into the command where it stands in the queue.
+        WinSendMsg(frame, msg, MPFROMSHORT(entry.command), MPFROM2SHORT(CMDSRC_ACCELERATOR, FALSE));
         return true;
     }
     return false;
