@@ -1,28 +1,43 @@
 #include "platform/display/qt/qt_display.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QThread>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <optional>
 
 #include "platform/core/builtin_classes.h"
+#include "platform/core/control_constants.h"
 #include "platform/core/input_messages.h"
 #include "platform/core/window_system.h"
 #include "platform/display/qt/client_widget.h"
 #include "platform/display/qt/key_input.h"
 #include "platform/display/qt/paint_replay.h"
+#include "platform/display/qt/widget_text.h"
 
 namespace kelvo {
 
@@ -33,17 +48,6 @@ constexpr const char* kHwndProperty = "kelvoHwnd";
 
 // Extents are cached per font and text; past this many the cache starts over.
 constexpr std::size_t kMaxCachedExtents = 20000;
-
-// Push-button text: the window system marks the mnemonic with '~', Qt with '&'.
-QString ButtonText(const std::string& text) {
-    QString s = QString::fromStdString(text);
-    return s.replace(u'&', QStringLiteral("&&")).replace(u'~', u'&');
-}
-
-// Labels have no buddy to give a mnemonic to: the marker is dropped.
-QString LabelText(const std::string& text) {
-    return QString::fromStdString(text).remove(u'~');
-}
 
 Qt::Alignment LabelAlignment(ULONG style) {
     Qt::Alignment align = Qt::AlignLeft;
@@ -61,6 +65,117 @@ Qt::Alignment LabelAlignment(ULONG style) {
     }
     return align;
 }
+
+// An entry field with a margin has its border drawn around the core's rectangle.
+constexpr int kEntryMargin = 3;
+
+bool IsCheckBox(ULONG style) {
+    ULONG primary = style & BS_PRIMARYSTYLES;
+    return primary == BS_CHECKBOX || primary == BS_AUTOCHECKBOX || primary == BS_3STATE ||
+           primary == BS_AUTO3STATE;
+}
+
+bool IsRadioButton(ULONG style) {
+    ULONG primary = style & BS_PRIMARYSTYLES;
+    return primary == BS_RADIOBUTTON || primary == BS_AUTORADIOBUTTON;
+}
+
+ULONG StaticKind(ULONG style) {
+    return style & 0x000F;
+}
+
+void ShowCheck(QWidget* widget, USHORT state) {
+    if (auto* check = qobject_cast<QCheckBox*>(widget)) {
+        check->setCheckState(state == 2   ? Qt::PartiallyChecked
+                             : state != 0 ? Qt::Checked
+                                          : Qt::Unchecked);
+    } else if (auto* radio = qobject_cast<QRadioButton*>(widget)) {
+        radio->setChecked(state != 0);
+    }
+}
+
+// Images do not exist yet: each handle gets a square of its own colour.
+QPixmap PlaceholderIcon(ULONG handle) {
+    QPixmap pixmap(32, 32);
+    pixmap.fill(handle == 0 ? QColor(Qt::transparent)
+                            : QColor::fromHsv(static_cast<int>((handle * 47u) % 360u), 160, 210));
+    if (handle != 0) {
+        QPainter painter(&pixmap);
+        painter.setPen(Qt::black);
+        painter.drawRect(0, 0, 31, 31);
+    }
+    return pixmap;
+}
+
+QMessageBox::Icon MessageIcon(ULONG style) {
+    switch (style & 0x00F0) {
+        case MB_ICONQUESTION:
+            return QMessageBox::Question;
+        case MB_ICONEXCLAMATION:
+            return QMessageBox::Warning;
+        case MB_ICONASTERISK:
+            return QMessageBox::Information;
+        case MB_ICONHAND:
+            return QMessageBox::Critical;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+void ShowMenuAttribute(QAction* action, ULONG attribute) {
+    action->setData(QVariant::fromValue<quint32>(attribute));
+    action->setEnabled((attribute & MIA_DISABLED) == 0);
+    bool checked = (attribute & MIA_CHECKED) != 0;
+    if (checked || action->isCheckable()) {
+        action->setCheckable(true);
+        action->setChecked(checked);
+    }
+}
+
+// Keys that a control's window procedure passes on to its dialog: the control gets them rather
+// than its widget, so the dialog sees them.
+bool ForwardsKey(WindowKind kind, ULONG style, int key) {
+    switch (key) {
+        case Qt::Key_Escape:
+        case Qt::Key_F1:
+            return kind == WindowKind::EntryField || kind == WindowKind::ListBox ||
+                   kind == WindowKind::Mle || kind == WindowKind::Button;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return kind == WindowKind::EntryField || kind == WindowKind::ListBox ||
+                   kind == WindowKind::Button;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return kind == WindowKind::EntryField || kind == WindowKind::ListBox ||
+                   kind == WindowKind::Button ||
+                   (kind == WindowKind::Mle && (style & MLS_IGNORETAB) != 0);
+        default:
+            return false;
+    }
+}
+
+// A message box whose answer is the core's: its buttons and keys only report to the core, and
+// it closes when the core destroys the question.
+class QuestionBox : public QMessageBox {
+  public:
+    std::function<void()> escape;
+    std::function<void()> close;
+
+    void done(int) override {}
+
+  protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Escape) {
+            escape();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override {
+        event->ignore();
+        close();
+    }
+};
 
 MPARAM PackPair(LONG lo, LONG hi) {
     return MPFROM2SHORT(static_cast<USHORT>(static_cast<SHORT>(lo)),
@@ -87,6 +202,7 @@ QtDisplay::~QtDisplay() {
     }
     // Top-level widgets have no Qt parent to delete them.
     for (auto& [hwnd, entry] : windows_) {
+        delete entry.box.data();
         if (entry.parent == HWND_DESKTOP && entry.widget) {
             entry.widget->removeEventFilter(this);
             delete entry.widget.data();
@@ -147,10 +263,10 @@ void QtDisplay::windowMoved(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy) {
                 return;
             }
         }
-        bool heightChanged = rect.cy != entry->rect.cy;
+        bool sizeChanged = rect.cx != entry->rect.cx || rect.cy != entry->rect.cy;
         entry->rect = rect;
         place(hwnd);
-        if (heightChanged) {
+        if (sizeChanged) {
             placeChildren(*entry);
         }
     });
@@ -158,7 +274,18 @@ void QtDisplay::windowMoved(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy) {
 
 void QtDisplay::windowShown(HWND hwnd, bool visible) {
     queue([this, hwnd, visible] {
-        if (Entry* entry = find(hwnd); entry != nullptr && entry->widget) {
+        Entry* entry = find(hwnd);
+        if (entry == nullptr || !entry->widget) {
+            return;
+        }
+        if (entry->messageBox) {
+            // The question shows as a message box of the screen's own; the frame stays hidden.
+            if (visible) {
+                showMessageBox(hwnd, *entry);
+            } else {
+                closeMessageBox(*entry);
+            }
+        } else if (entry->kind != WindowKind::Menu || entry->menuBar) {
             entry->widget->setVisible(visible);
         }
     });
@@ -174,16 +301,8 @@ void QtDisplay::windowEnabled(HWND hwnd, bool enabled) {
 
 void QtDisplay::windowText(HWND hwnd, const std::string& text) {
     queue([this, hwnd, text] {
-        Entry* entry = find(hwnd);
-        if (entry == nullptr || !entry->widget) {
-            return;
-        }
-        if (auto* button = qobject_cast<QPushButton*>(entry->widget)) {
-            button->setText(ButtonText(text));
-        } else if (auto* label = qobject_cast<QLabel*>(entry->widget)) {
-            label->setText(LabelText(text));
-        } else if (entry->kind == WindowKind::Frame) {
-            entry->widget->setWindowTitle(QString::fromStdString(text));
+        if (Entry* entry = find(hwnd); entry != nullptr && entry->widget) {
+            showText(*entry, text);
         }
     });
 }
@@ -196,6 +315,10 @@ void QtDisplay::presParamChanged(HWND hwnd, ULONG id, const std::vector<char>& v
     queue([this, hwnd, font] {
         if (Entry* entry = find(hwnd); entry != nullptr && entry->widget) {
             entry->widget->setFont(FontFromName(font));
+            // Submenus are windows of their own, which do not take their parent's font.
+            for (QMenu* menu : entry->widget->findChildren<QMenu*>()) {
+                menu->setFont(FontFromName(font));
+            }
         }
     });
 }
@@ -225,6 +348,152 @@ void QtDisplay::pointerChanged(HPOINTER pointer) {
             QApplication::restoreOverrideCursor();
         }
         waitCursor_ = wait;
+    });
+}
+
+// ---- Controls' content.
+
+void QtDisplay::buttonChecked(HWND hwnd, USHORT state) {
+    queue([this, hwnd, state] {
+        if (Entry* entry = find(hwnd); entry != nullptr && entry->widget) {
+            entry->checked = state;
+            ShowCheck(entry->widget, state);
+        }
+    });
+}
+
+void QtDisplay::staticHandle(HWND hwnd, ULONG handle) {
+    queue([this, hwnd, handle] {
+        Entry* entry = find(hwnd);
+        if (entry == nullptr ||
+            (StaticKind(entry->style) != SS_ICON && StaticKind(entry->style) != SS_BITMAP)) {
+            return;
+        }
+        if (auto* label = qobject_cast<QLabel*>(entry->widget)) {
+            label->setPixmap(PlaceholderIcon(handle));
+        }
+    });
+}
+
+void QtDisplay::textLimit(HWND hwnd, LONG limit) {
+    queue([this, hwnd, limit] {
+        if (Entry* entry = find(hwnd)) {
+            if (auto* edit = qobject_cast<QLineEdit*>(entry->widget)) {
+                // A text already longer stays; the core holds only new typing to the limit.
+                edit->setMaxLength(std::max<int>(
+                    {static_cast<int>(limit), 1, static_cast<int>(edit->text().size())}));
+            }
+        }
+    });
+}
+
+void QtDisplay::readOnly(HWND hwnd, bool readOnly) {
+    queue([this, hwnd, readOnly] {
+        Entry* entry = find(hwnd);
+        if (entry == nullptr) {
+            return;
+        }
+        if (auto* edit = qobject_cast<QLineEdit*>(entry->widget)) {
+            edit->setReadOnly(readOnly);
+        } else if (auto* mle = qobject_cast<QPlainTextEdit*>(entry->widget)) {
+            mle->setReadOnly(readOnly);
+        }
+    });
+}
+
+void QtDisplay::listItems(HWND hwnd, const std::vector<std::string>& items) {
+    queue([this, hwnd, items] {
+        Entry* entry = find(hwnd);
+        auto* list = entry != nullptr ? qobject_cast<QListWidget*>(entry->widget) : nullptr;
+        if (list == nullptr) {
+            return;
+        }
+        QSignalBlocker blocker(list);
+        list->clear();
+        for (const std::string& item : items) {
+            list->addItem(QString::fromStdString(item));
+        }
+    });
+}
+
+void QtDisplay::listSelection(HWND hwnd, LONG index) {
+    queue([this, hwnd, index] {
+        Entry* entry = find(hwnd);
+        auto* list = entry != nullptr ? qobject_cast<QListWidget*>(entry->widget) : nullptr;
+        if (list == nullptr) {
+            return;
+        }
+        QSignalBlocker blocker(list);
+        if (index >= 0 && index < list->count()) {
+            list->setCurrentRow(static_cast<int>(index));
+        } else {
+            list->setCurrentRow(-1);
+            list->clearSelection();
+        }
+    });
+}
+
+void QtDisplay::menuItems(HWND hwnd, const std::vector<MenuItem>& items) {
+    queue([this, hwnd, items] {
+        Entry* entry = find(hwnd);
+        if (entry == nullptr || !entry->widget) {
+            return;
+        }
+        QWidget* widget = entry->widget;
+        for (QAction* action : widget->actions()) {
+            widget->removeAction(action);
+        }
+        for (QObject* child : widget->children()) {
+            if (qobject_cast<QMenu*>(child) != nullptr ||
+                qobject_cast<QAction*>(child) != nullptr) {
+                child->deleteLater();
+            }
+        }
+        entry->actions.clear();
+        fillMenu(hwnd, *entry, widget, items);
+    });
+}
+
+void QtDisplay::menuItemAttribute(HWND hwnd, USHORT id, ULONG attribute) {
+    queue([this, hwnd, id, attribute] {
+        Entry* entry = find(hwnd);
+        if (entry == nullptr) {
+            return;
+        }
+        if (auto it = entry->actions.find(id); it != entry->actions.end() && it->second) {
+            ShowMenuAttribute(it->second, attribute);
+        }
+    });
+}
+
+void QtDisplay::popupMenu(HWND menu, HWND, LONG x, LONG y) {
+    queue([this, menu, x, y] {
+        Entry* entry = find(menu);
+        auto* popup = entry != nullptr ? qobject_cast<QMenu*>(entry->widget) : nullptr;
+        if (popup == nullptr) {
+            return;
+        }
+        entry->menuChosen = false;
+        popup->popup(QPoint(x, screenHeight() - y));
+    });
+}
+
+void QtDisplay::focus(HWND hwnd) {
+    queue([this, hwnd] {
+        if (Entry* entry = find(hwnd); entry != nullptr && entry->widget) {
+            entry->widget->setFocus(Qt::OtherFocusReason);
+        }
+    });
+}
+
+std::string QtDisplay::clipboardText() {
+    return onGuiThread([] { return QGuiApplication::clipboard()->text().toStdString(); });
+}
+
+void QtDisplay::setClipboardText(const std::string& text) {
+    onGuiThread([text] {
+        QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+        return true;
     });
 }
 
@@ -313,6 +582,11 @@ QWidget* QtDisplay::widgetFor(HWND hwnd) const {
     return it != windows_.end() ? it->second.widget.data() : nullptr;
 }
 
+QMessageBox* QtDisplay::messageBoxFor(HWND frame) const {
+    auto it = windows_.find(frame);
+    return it != windows_.end() ? it->second.box.data() : nullptr;
+}
+
 // ---- GUI thread.
 
 QtDisplay::Entry* QtDisplay::find(HWND hwnd) {
@@ -339,52 +613,342 @@ void QtDisplay::create(const WindowInfo& info) {
         parent->children.push_back(info.hwnd);
     }
 
-    QWidget* widget = nullptr;
-    switch (info.kind) {
-        case WindowKind::Frame:
-            widget = new QWidget(parentWidget);
-            widget->setWindowTitle(QString::fromStdString(info.text));
-            widget->setMinimumSize(0, 0);
-            widget->setFocusPolicy(Qt::StrongFocus);
-            break;
-        default:
-            // Controls without a widget of their own yet show as plain painted windows.
-            widget = new ClientWidget(parentWidget);
-            widget->setFocusPolicy(Qt::StrongFocus);
-            break;
-        case WindowKind::Button: {
-            // Bitmap buttons show their text until images are loaded.
-            auto* button = new QPushButton(ButtonText(info.text), parentWidget);
-            button->setAutoDefault(false);
-            button->setDefault((info.style & BS_DEFAULT) != 0);
-            if ((info.style & BS_NOPOINTERFOCUS) != 0) {
-                button->setFocusPolicy(Qt::TabFocus);
-            }
-            HWND hwnd = info.hwnd;
-            connect(button, &QPushButton::clicked, this,
-                    [hwnd] { WinPostMsg(hwnd, WM_BUTTON1CLICK, nullptr, MPFROM2SHORT(0, 0)); });
-            widget = button;
-            break;
-        }
-        case WindowKind::Static: {
-            auto* label = new QLabel(LabelText(info.text), parentWidget);
-            label->setAlignment(LabelAlignment(info.style));
-            widget = label;
-            break;
-        }
+    bool parentIsFrame = false;
+    if (Entry* parent = find(info.parent)) {
+        parentIsFrame = parent->kind == WindowKind::Frame;
     }
-    widget->setProperty(kHwndProperty, QVariant::fromValue<quint32>(info.hwnd));
-    widget->setMouseTracking(true);
-    widget->installEventFilter(this);
-
     Entry& entry = windows_[info.hwnd];
-    entry.widget = widget;
     entry.parent = info.parent;
     entry.kind = info.kind;
     entry.rect = CoreRect{info.x, info.y, info.cx, info.cy};
+    entry.id = info.id;
+    entry.style = info.style;
+    entry.text = info.text;
+    entry.messageBox = info.messageBox;
+    entry.messageStyle = info.messageStyle;
+    entry.menuBar = info.kind == WindowKind::Menu && parentIsFrame && info.id == FID_MENU;
+
+    QWidget* widget = createWidget(info, parentWidget);
+    widget->setProperty(kHwndProperty, QVariant::fromValue<quint32>(info.hwnd));
+    widget->setMouseTracking(true);
+    widget->installEventFilter(this);
+    entry.widget = widget;
     place(info.hwnd);
     widget->setEnabled((info.style & WS_DISABLED) == 0);
-    widget->setVisible((info.style & WS_VISIBLE) != 0);
+    bool popup = info.kind == WindowKind::Menu && !entry.menuBar;
+    if (!popup) {
+        widget->setVisible((info.style & WS_VISIBLE) != 0 && !info.messageBox);
+    }
+    if (info.kind == WindowKind::Static && StaticKind(info.style) == SS_GROUPBOX) {
+        widget->lower();  // a group box frames its siblings and must not cover them
+    } else if (entry.menuBar) {
+        widget->raise();
+    }
+}
+
+QWidget* QtDisplay::createWidget(const WindowInfo& info, QWidget* parentWidget) {
+    const HWND hwnd = info.hwnd;
+    switch (info.kind) {
+        case WindowKind::Frame: {
+            auto* frame = new QWidget(parentWidget);
+            if (info.dialog && parentWidget == nullptr) {
+                frame->setWindowFlags(Qt::Dialog);
+            }
+            frame->setWindowTitle(QString::fromStdString(info.text));
+            frame->setMinimumSize(0, 0);
+            frame->setFocusPolicy(Qt::StrongFocus);
+            return frame;
+        }
+        case WindowKind::Button:
+            return createButton(info, parentWidget);
+        case WindowKind::Static:
+            return createStatic(info, parentWidget);
+        case WindowKind::EntryField: {
+            auto* edit = new QLineEdit(QString::fromStdString(info.text), parentWidget);
+            edit->setReadOnly((info.style & ES_READONLY) != 0);
+            edit->setFrame((info.style & ES_MARGIN) != 0);
+            if ((info.style & ES_UNREADABLE) != 0) {
+                edit->setEchoMode(QLineEdit::Password);
+            }
+            if ((info.style & ES_CENTER) != 0) {
+                edit->setAlignment(Qt::AlignCenter);
+            } else if ((info.style & ES_RIGHT) != 0) {
+                edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            connect(edit, &QLineEdit::textEdited, this,
+                    [this, hwnd](const QString& text) { userText(hwnd, text); });
+            return edit;
+        }
+        case WindowKind::ListBox: {
+            auto* list = new QListWidget(parentWidget);
+            list->setHorizontalScrollBarPolicy(
+                (info.style & LS_HORZSCROLL) != 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            connect(list, &QListWidget::currentRowChanged, this, [hwnd](int row) {
+                if (row >= 0) {
+                    WinPostMsg(hwnd, WMP_LISTSELECT, MPFROMLONG(static_cast<ULONG>(row)), nullptr);
+                }
+            });
+            return list;
+        }
+        case WindowKind::Mle: {
+            auto* mle = new QPlainTextEdit(parentWidget);
+            mle->setPlainText(QString::fromStdString(info.text));
+            mle->setReadOnly((info.style & MLS_READONLY) != 0);
+            mle->setLineWrapMode((info.style & MLS_WORDWRAP) != 0 ? QPlainTextEdit::WidgetWidth
+                                                                  : QPlainTextEdit::NoWrap);
+            mle->setVerticalScrollBarPolicy(
+                (info.style & MLS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            mle->setHorizontalScrollBarPolicy(
+                (info.style & MLS_HSCROLL) != 0 ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+            if ((info.style & MLS_BORDER) == 0) {
+                mle->setFrameShape(QFrame::NoFrame);
+            }
+            connect(mle, &QPlainTextEdit::textChanged, this,
+                    [this, hwnd, mle] { userText(hwnd, mle->toPlainText()); });
+            return mle;
+        }
+        case WindowKind::Menu: {
+            if (Entry* entry = find(hwnd); entry != nullptr && entry->menuBar) {
+                auto* bar = new QMenuBar(parentWidget);
+                bar->setNativeMenuBar(false);  // the core lays the client out below it
+                return bar;
+            }
+            auto* menu = new QMenu(parentWidget);
+            connect(menu, &QMenu::aboutToShow, this, [this, hwnd] {
+                if (Entry* entry = find(hwnd)) {
+                    entry->menuChosen = false;
+                }
+            });
+            connect(menu, &QMenu::aboutToHide, this, [this, hwnd] { menuHidden(hwnd); });
+            return menu;
+        }
+        default: {
+            // Controls without a widget of their own yet show as plain painted windows.
+            auto* client = new ClientWidget(parentWidget);
+            client->setFocusPolicy(Qt::StrongFocus);
+            return client;
+        }
+    }
+}
+
+QWidget* QtDisplay::createButton(const WindowInfo& info, QWidget* parentWidget) {
+    const HWND hwnd = info.hwnd;
+    if (IsCheckBox(info.style) || IsRadioButton(info.style)) {
+        QAbstractButton* button = nullptr;
+        if (IsCheckBox(info.style)) {
+            auto* check = new QCheckBox(MnemonicText(info.text), parentWidget);
+            ULONG primary = info.style & BS_PRIMARYSTYLES;
+            check->setTristate(primary == BS_3STATE || primary == BS_AUTO3STATE);
+            button = check;
+        } else {
+            auto* radio = new QRadioButton(MnemonicText(info.text), parentWidget);
+            radio->setAutoExclusive(false);  // the core decides the group
+            button = radio;
+        }
+        // The state shown is the core's: a click is reported and undone until the core says.
+        connect(button, &QAbstractButton::clicked, this, [this, hwnd, button] {
+            WinPostMsg(hwnd, WM_BUTTON1CLICK, nullptr, MPFROM2SHORT(0, 0));
+            if (Entry* entry = find(hwnd)) {
+                ShowCheck(button, entry->checked);
+            }
+        });
+        return button;
+    }
+    // Bitmap buttons show their text until images are loaded.
+    auto* button = new QPushButton(MnemonicText(info.text), parentWidget);
+    button->setAutoDefault(false);
+    button->setDefault((info.style & BS_DEFAULT) != 0);
+    if ((info.style & BS_NOPOINTERFOCUS) != 0) {
+        button->setFocusPolicy(Qt::TabFocus);
+    }
+    connect(button, &QPushButton::clicked, this,
+            [hwnd] { WinPostMsg(hwnd, WM_BUTTON1CLICK, nullptr, MPFROM2SHORT(0, 0)); });
+    return button;
+}
+
+QWidget* QtDisplay::createStatic(const WindowInfo& info, QWidget* parentWidget) {
+    switch (StaticKind(info.style)) {
+        case SS_GROUPBOX:
+            return new QGroupBox(LabelText(info.text), parentWidget);
+        case SS_ICON:
+        case SS_BITMAP: {
+            auto* label = new QLabel(parentWidget);
+            label->setPixmap(PlaceholderIcon(0));
+            return label;
+        }
+        default: {
+            auto* label = new QLabel(LabelText(info.text), parentWidget);
+            label->setAlignment(LabelAlignment(info.style));
+            label->setWordWrap((info.style & DT_WORDBREAK) != 0);
+            return label;
+        }
+    }
+}
+
+void QtDisplay::showText(Entry& entry, const std::string& text) {
+    entry.text = text;
+    QWidget* widget = entry.widget;
+    if (entry.kind == WindowKind::EntryField || entry.kind == WindowKind::Mle) {
+        // Each user text posted comes back once; while later ones are on their way the widget
+        // is ahead of the core and keeps what the user typed.
+        if (entry.pendingTexts > 0 && --entry.pendingTexts > 0) {
+            return;
+        }
+        QString shown = QString::fromStdString(text);
+        if (auto* edit = qobject_cast<QLineEdit*>(widget);
+            edit != nullptr && edit->text() != shown) {
+            edit->setText(shown);
+        } else if (auto* mle = qobject_cast<QPlainTextEdit*>(widget);
+                   mle != nullptr && mle->toPlainText() != shown) {
+            int scroll = mle->verticalScrollBar()->value();
+            int position = mle->textCursor().position();
+            QSignalBlocker blocker(mle);
+            mle->setPlainText(shown);
+            QTextCursor cursor = mle->textCursor();
+            cursor.setPosition(std::min<int>(position, static_cast<int>(shown.size())));
+            mle->setTextCursor(cursor);
+            mle->verticalScrollBar()->setValue(scroll);
+        }
+        return;
+    }
+    if (entry.kind == WindowKind::Frame) {
+        widget->setWindowTitle(QString::fromStdString(text));
+        if (entry.box) {
+            entry.box->setWindowTitle(QString::fromStdString(text));
+        }
+    } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
+        button->setText(MnemonicText(text));
+    } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
+        group->setTitle(LabelText(text));
+    } else if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr &&
+                                                            StaticKind(entry.style) != SS_ICON &&
+                                                            StaticKind(entry.style) != SS_BITMAP) {
+        label->setText(LabelText(text));
+    }
+}
+
+void QtDisplay::userText(HWND hwnd, const QString& text) {
+    Entry* entry = find(hwnd);
+    if (entry == nullptr) {
+        return;
+    }
+    ++entry->pendingTexts;
+    WinPostMsg(hwnd, WMP_USERTEXT, MPFROMLONG(StoreInputText(text.toStdString())), nullptr);
+}
+
+void QtDisplay::showMessageBox(HWND hwnd, Entry& entry) {
+    if (entry.box) {
+        entry.box->show();
+        return;
+    }
+    auto* box = new QuestionBox;
+    box->setWindowTitle(QString::fromStdString(entry.text));
+    box->setIcon(MessageIcon(entry.messageStyle));
+    bool hasText = false;
+    for (HWND child : entry.children) {
+        Entry* c = find(child);
+        if (c == nullptr) {
+            continue;
+        }
+        if (c->kind == WindowKind::Static && !hasText) {
+            box->setText(LabelText(c->text));
+            hasText = true;
+        } else if (c->kind == WindowKind::Button) {
+            auto* button = new QPushButton(MnemonicText(c->text));
+            box->addButton(button, QMessageBox::ActionRole);
+            if ((c->style & BS_DEFAULT) != 0) {
+                box->setDefaultButton(button);
+            }
+            connect(button, &QPushButton::clicked, this,
+                    [child] { WinPostMsg(child, WM_BUTTON1CLICK, nullptr, MPFROM2SHORT(0, 0)); });
+        }
+    }
+    box->escape = [hwnd] {
+        for (USHORT flags : {USHORT(KC_VIRTUALKEY), USHORT(KC_VIRTUALKEY | KC_KEYUP)}) {
+            WinPostMsg(hwnd, WM_CHAR, MPFROM2SHORT(flags, 1), MPFROM2SHORT(0, VK_ESC));
+        }
+    };
+    box->close = [hwnd] {
+        WinPostMsg(hwnd, WM_SYSCOMMAND, MPFROMSHORT(static_cast<USHORT>(SC_CLOSE)),
+                   MPFROM2SHORT(CMDSRC_MENU, FALSE));
+    };
+    // Not modal to Qt: the core disables the owner itself.
+    box->setWindowModality(Qt::NonModal);
+    box->show();
+    entry.box = box;
+}
+
+void QtDisplay::closeMessageBox(Entry& entry) {
+    if (entry.box) {
+        entry.box->hide();
+        entry.box->deleteLater();
+    }
+    entry.box = nullptr;
+}
+
+void QtDisplay::fillMenu(HWND menu, Entry& entry, QWidget* widget,
+                         const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        QAction* action = nullptr;
+        const USHORT id = item.id;
+        if ((item.style & MIS_SEPARATOR) != 0) {
+            action = new QAction(widget);
+            action->setSeparator(true);
+            widget->addAction(action);
+            continue;
+        }
+        if ((item.style & MIS_SUBMENU) != 0) {
+            auto* submenu = new QMenu(MenuActionText(item.text), widget);
+            if (widget->testAttribute(Qt::WA_SetFont)) {
+                submenu->setFont(widget->font());
+            }
+            fillMenu(menu, entry, submenu, item.submenu);
+            // The owner sets the submenu's items up before the user sees them.
+            connect(submenu, &QMenu::aboutToShow, this,
+                    [menu, id] { WinPostMsg(menu, WMP_MENUOPEN, MPFROMSHORT(id), nullptr); });
+            action = submenu->menuAction();
+        } else {
+            action = new QAction(MenuActionText(item.text), widget);
+            connect(action, &QAction::triggered, this,
+                    [this, menu, id] { chooseMenuItem(menu, id); });
+        }
+        ShowMenuAttribute(action, item.attribute);
+        if ((item.style & MIS_STATIC) != 0) {
+            action->setEnabled(false);
+        }
+        widget->addAction(action);
+        entry.actions[id] = action;
+    }
+}
+
+void QtDisplay::chooseMenuItem(HWND menu, USHORT id) {
+    Entry* entry = find(menu);
+    if (entry == nullptr) {
+        return;
+    }
+    // A checkable action toggled itself: what it shows is the core's attribute.
+    if (auto it = entry->actions.find(id); it != entry->actions.end() && it->second) {
+        ShowMenuAttribute(it->second, it->second->data().value<quint32>());
+    }
+    bool popup = !entry->menuBar;
+    if (popup) {
+        entry->menuChosen = true;
+    }
+    WinPostMsg(menu, WMP_MENUCHOICE, MPFROMSHORT(id), MPFROMLONG(popup ? 1 : 0));
+    if (popup && entry->widget && entry->widget->isVisible()) {
+        entry->widget->hide();
+    }
+}
+
+void QtDisplay::menuHidden(HWND menu) {
+    // The menu hides before its chosen action triggers: decide once both have happened.
+    queue([this, menu] {
+        Entry* entry = find(menu);
+        if (entry != nullptr && !entry->menuChosen) {
+            entry->menuChosen = true;  // one report per opening
+            WinPostMsg(menu, WMP_MENUCLOSED, nullptr, nullptr);
+        }
+    });
 }
 
 void QtDisplay::forget(HWND hwnd) {
@@ -400,6 +964,7 @@ void QtDisplay::forget(HWND hwnd) {
     if (Entry* parent = find(entry.parent)) {
         std::erase(parent->children, hwnd);
     }
+    closeMessageBox(entry);
     if (entry.widget) {
         entry.widget->removeEventFilter(this);
         entry.widget->hide();
@@ -419,8 +984,19 @@ void QtDisplay::place(HWND hwnd) {
         parentHeight = parent->rect.cy;
     }
     const CoreRect& r = entry->rect;
+    QRect geometry(r.x, parentHeight - r.y - r.cy, r.cx, r.cy);
+    if (entry->kind == WindowKind::Menu) {
+        if (!entry->menuBar) {
+            return;  // a pop-up menu is placed when it opens
+        }
+        // The core leaves the menu bar to the screen, keeping the room SV_CYMENU asks for.
+        Entry* parent = find(entry->parent);
+        geometry = QRect(0, 0, parent != nullptr ? parent->rect.cx : 0, systemValue(SV_CYMENU));
+    } else if (entry->kind == WindowKind::EntryField && (entry->style & ES_MARGIN) != 0) {
+        geometry.adjust(-kEntryMargin, -kEntryMargin, kEntryMargin, kEntryMargin);
+    }
     placing_ = true;
-    entry->widget->setGeometry(r.x, parentHeight - r.y - r.cy, r.cx, r.cy);
+    entry->widget->setGeometry(geometry);
     placing_ = false;
 }
 
@@ -439,13 +1015,13 @@ void QtDisplay::userMovedOrSized(HWND hwnd, Entry& entry) {
     if (rect == entry.rect) {
         return;
     }
-    bool heightChanged = rect.cy != entry.rect.cy;
+    bool sizeChanged = rect.cx != entry.rect.cx || rect.cy != entry.rect.cy;
     entry.rect = rect;
     entry.userRects.push_back(rect);
     if (entry.userRects.size() > 64) {
         entry.userRects.pop_front();  // an echo the core never sent back: stop waiting for it
     }
-    if (heightChanged) {
+    if (sizeChanged) {
         placeChildren(entry);
     }
     WinPostMsg(hwnd, WMP_MOVESIZE, PackPair(rect.x, rect.y), PackPair(rect.cx, rect.cy));
@@ -493,7 +1069,8 @@ bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
     switch (event->type()) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-            if (entry->kind != WindowKind::Frame && entry->kind != WindowKind::Generic) {
+            if (entry->kind != WindowKind::Frame && entry->kind != WindowKind::Generic &&
+                !ForwardsKey(entry->kind, entry->style, static_cast<QKeyEvent*>(event)->key())) {
                 return false;
             }
             keyInput(hwnd, *static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyRelease);

@@ -14,7 +14,9 @@
 
 #include "platform/display/display.h"
 
+class QAction;
 class QKeyEvent;
+class QMessageBox;
 class QThread;
 
 namespace kelvo {
@@ -42,12 +44,27 @@ class QtDisplay : public QObject, public Display {
     void painted(HWND hwnd, DisplayList list) override;
     void beep(ULONG frequency, ULONG milliseconds) override;
     void pointerChanged(HPOINTER pointer) override;
+    void buttonChecked(HWND hwnd, USHORT state) override;
+    void staticHandle(HWND hwnd, ULONG handle) override;
+    void textLimit(HWND hwnd, LONG limit) override;
+    void readOnly(HWND hwnd, bool readOnly) override;
+    void listItems(HWND hwnd, const std::vector<std::string>& items) override;
+    void listSelection(HWND hwnd, LONG index) override;
+    void menuItems(HWND hwnd, const std::vector<MenuItem>& items) override;
+    void menuItemAttribute(HWND hwnd, USHORT id, ULONG attribute) override;
+    void popupMenu(HWND menu, HWND owner, LONG x, LONG y) override;
+    void focus(HWND hwnd) override;
+    std::string clipboardText() override;
+    void setClipboardText(const std::string& text) override;
     FontMetrics fontMetrics(const std::string& font) override;
     SIZEL textExtent(const std::string& font, const std::string& text) override;
     LONG systemValue(LONG id) override;
 
     // For tests, on the GUI thread only: the widget that shows `hwnd`, or null.
     QWidget* widgetFor(HWND hwnd) const;
+    // For tests, on the GUI thread only: the box that asks a message box frame's question, or
+    // null while none is shown.
+    QMessageBox* messageBoxFor(HWND frame) const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -65,6 +82,18 @@ class QtDisplay : public QObject, public Display {
         std::vector<HWND> children;
         // Rectangles posted for the user's moves that the core has not yet echoed back.
         std::deque<CoreRect> userRects;
+        USHORT id = 0;
+        ULONG style = 0;
+        std::string text;
+        USHORT checked = 0;  // buttons: the state the core last reported
+        // Text fields: user texts posted whose echo from the core has not come back yet.
+        std::size_t pendingTexts = 0;
+        bool messageBox = false;
+        ULONG messageStyle = 0;
+        QPointer<QMessageBox> box;
+        bool menuBar = false;
+        bool menuChosen = false;  // pop-up menus: an item was chosen since it opened
+        std::unordered_map<USHORT, QPointer<QAction>> actions;  // menus: by item id
     };
 
     template <class Fn>
@@ -79,6 +108,16 @@ class QtDisplay : public QObject, public Display {
     void placeChildren(const Entry& entry);
     void userMovedOrSized(HWND hwnd, Entry& entry);
     void keyInput(HWND hwnd, const QKeyEvent& event, bool release);
+    QWidget* createWidget(const WindowInfo& info, QWidget* parentWidget);
+    QWidget* createButton(const WindowInfo& info, QWidget* parentWidget);
+    QWidget* createStatic(const WindowInfo& info, QWidget* parentWidget);
+    void showText(Entry& entry, const std::string& text);
+    void userText(HWND hwnd, const QString& text);
+    void showMessageBox(HWND hwnd, Entry& entry);
+    void closeMessageBox(Entry& entry);
+    void fillMenu(HWND menu, Entry& entry, QWidget* widget, const std::vector<MenuItem>& items);
+    void chooseMenuItem(HWND menu, USHORT id);
+    void menuHidden(HWND menu);
     Entry* find(HWND hwnd);
     int screenHeight() const;
 
