@@ -119,20 +119,48 @@ TEST_F(DialogTest, AModalDialogDisablesItsOwnerUntilAButtonEndsIt) {
     EXPECT_FALSE(WinIsWindow(0, dialog));
 }
 
-TEST_F(DialogTest, EscCancelsAndTheWindowMenusCloseCancelsToo) {
+TEST_F(DialogTest, KeysEndTheDialogAsTheDefaultHandlingSays) {
+    // Esc and the window's close give Cancel; Enter presses the default button.
+    struct Case {
+        const char* how;
+        USHORT expected;
+    };
+    const Case cases[] = {{"esc", DID_CANCEL}, {"close", DID_CANCEL}, {"enter", DID_OK}};
     HWND owner = makeFrame(thread);
-    for (int how = 0; how < 2; ++how) {
+    for (const Case& c : cases) {
         auto result = std::async(std::launch::async,
                                  [&] { return thread.run([&] { return RunDialog(owner); }); });
         HWND dialog = waitForModal("A question");
         ASSERT_NE(dialog, 0u);
-        if (how == 0) {
+        std::string how = c.how;
+        if (how == "esc") {
             display.key(dialog, VK_ESC);
-        } else {
+        } else if (how == "close") {
             display.close(dialog);
+        } else {
+            display.key(dialog, VK_ENTER);
         }
-        EXPECT_EQ(result.get(), DID_CANCEL) << how;
+        EXPECT_EQ(result.get(), c.expected) << how;
     }
+}
+
+TEST_F(DialogTest, EnterDoesNothingWhileTheDefaultButtonIsDisabled) {
+    HWND owner = makeFrame(thread);
+    auto result = std::async(std::launch::async,
+                             [&] { return thread.run([&] { return RunDialog(owner); }); });
+    HWND dialog = waitForModal("A question");
+    ASSERT_NE(dialog, 0u);
+    HWND ok = display.screen().child(dialog, DID_OK);
+    WinEnableWindow(ok, FALSE);
+    display.key(dialog, VK_ENTER);
+    // A Tab posted behind the Enter proves the Enter was handled and left the dialog open.
+    HWND focusBefore = display.screen().focus;
+    display.key(dialog, VK_TAB);
+    ASSERT_TRUE(display.waitFor([&](const Screen& now) { return now.focus != focusBefore; }));
+    EXPECT_EQ(result.wait_for(std::chrono::seconds(0)), std::future_status::timeout);
+    WinEnableWindow(ok, TRUE);
+    display.key(dialog, VK_ENTER);
+    EXPECT_EQ(result.get(), DID_OK);
 }
 
 TEST_F(DialogTest, ADialogAndAMessageBoxOnTwoThreadsEachDisableOnlyTheirOwner) {
