@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/controls/mle_text.h"
+#include "platform/controls/text_editing.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/input_messages.h"
 #include "platform/core/window_table.h"
@@ -13,7 +13,6 @@
 namespace kelvo {
 
 MRESULT NotifyOwner(HWND hwnd, USHORT code);
-MRESULT ForwardKeyToOwner(HWND hwnd, MPARAM mp1, MPARAM mp2);
 
 namespace {
 
@@ -40,10 +39,6 @@ MleData& DataOf(Window& w) {
     return static_cast<MleData&>(*w.control);
 }
 
-bool ReadOnly(const Window& w) {
-    return (w.style & MLS_READONLY) != 0;
-}
-
 TextSelection& CurrentSelection(Window& w) {
     MleData& data = DataOf(w);
     ClampSelection(w.text, data.selection);
@@ -67,6 +62,16 @@ MRESULT UserChanged(HWND hwnd, Window& w) {
     NotifyOwner(hwnd, MLN_CHANGE);
     return MRFROMLONG(TRUE);
 }
+
+constexpr TextEditing kEditing{
+    .readOnlyStyle = MLS_READONLY,
+    .multiLine = true,
+    .selection = CurrentSelection,
+    .limit = nullptr,
+    .cursorMoved = nullptr,
+    .showText = ShowText,
+    .userChanged = UserChanged,
+};
 
 // Imports in the clipboard's format have CR LF line ends; the text keeps LF alone.
 std::string Imported(const MleData& data, const char* bytes, std::size_t count) {
@@ -126,80 +131,6 @@ MRESULT Export(Window& w, MPARAM mp1, MPARAM mp2) {
     return MRFROMLONG(static_cast<ULONG>(copied));
 }
 
-MRESULT OnChar(HWND hwnd, Window& w, MPARAM mp1, MPARAM mp2) {
-    USHORT flags = SHORT1FROMMP(mp1);
-    USHORT code = SHORT1FROMMP(mp2);
-    USHORT vkey = SHORT2FROMMP(mp2);
-    bool keyUp = (flags & KC_KEYUP) != 0;
-    TextSelection& s = CurrentSelection(w);
-    if ((flags & KC_VIRTUALKEY) != 0) {
-        switch (vkey) {
-            case VK_BACKSPACE:
-            case VK_DELETE:
-            case VK_NEWLINE:
-            case VK_ENTER:
-                if (keyUp || ReadOnly(w)) {
-                    return MRFROMLONG(TRUE);
-                }
-                if (vkey == VK_NEWLINE || vkey == VK_ENTER) {
-                    ReplaceSelection(w.text, s, "\n");
-                    return UserChanged(hwnd, w);
-                }
-                if (vkey == VK_BACKSPACE ? DeleteBackward(w.text, s) : DeleteForward(w.text, s)) {
-                    return UserChanged(hwnd, w);
-                }
-                return MRFROMLONG(TRUE);
-            case VK_LEFT:
-            case VK_RIGHT:
-            case VK_HOME:
-            case VK_END:
-                if (!keyUp) {
-                    std::size_t to = vkey == VK_HOME   ? 0
-                                     : vkey == VK_END  ? w.text.size()
-                                     : vkey == VK_LEFT ? PreviousCharacter(w.text, s.cursor)
-                                                       : NextCharacter(w.text, s.cursor);
-                    s.collapse(to);
-                }
-                return MRFROMLONG(TRUE);
-            default:
-                break;
-        }
-    }
-    bool printable =
-        (flags & KC_CHAR) != 0 && (flags & (KC_CTRL | KC_ALT)) == 0 && code >= 0x20 && code != 0x7F;
-    if (!printable) {
-        return ForwardKeyToOwner(hwnd, mp1, mp2);
-    }
-    if (keyUp || ReadOnly(w)) {
-        return MRFROMLONG(TRUE);
-    }
-    ReplaceSelection(w.text, s, TypedBytes(code));
-    return UserChanged(hwnd, w);
-}
-
-// Cut, paste and clear are the user's editing commands: they set the changed flag.
-MRESULT OnClipboard(HWND hwnd, Window& w, ULONG msg) {
-    TextSelection& s = CurrentSelection(w);
-    if (msg == MLM_COPY || msg == MLM_CUT) {
-        if (s.empty()) {
-            return MRFROMLONG(0);
-        }
-        CurrentDisplay().setClipboardText(SelectedText(w.text, s));
-        if (msg == MLM_COPY) {
-            return MRFROMLONG(TRUE);
-        }
-    }
-    if (ReadOnly(w)) {
-        return MRFROMLONG(FALSE);
-    }
-    std::string with = msg == MLM_PASTE ? CurrentDisplay().clipboardText() : std::string();
-    if (with.empty() && s.empty()) {
-        return MRFROMLONG(FALSE);
-    }
-    ReplaceSelection(w.text, s, with);
-    return UserChanged(hwnd, w);
-}
-
 }  // namespace
 
 MRESULT MleWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -210,22 +141,16 @@ MRESULT MleWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     MleData& data = DataOf(*w);
     switch (msg) {
         case WM_CREATE:
-            if (w->mirrored && ReadOnly(*w)) {
+            if (w->mirrored && IsReadOnly(kEditing, *w)) {
                 CurrentDisplay().readOnly(hwnd, true);
             }
             return nullptr;
         case WM_CHAR:
-            return OnChar(hwnd, *w, mp1, mp2);
-        case WMP_USERTEXT: {
-            std::string text = TakeInputText(LONGFROMMP(mp1));
-            if (ReadOnly(*w) || text == w->text) {
-                ShowText(hwnd, *w);  // the screen's widget shows the field's text again
-                return nullptr;
-            }
-            w->text = std::move(text);
-            data.selection.collapse(w->text.size());
-            return UserChanged(hwnd, *w);
-        }
+            // Every key, even one passed on to the owner, first fits the selection to the text.
+            CurrentSelection(*w);
+            return EditByKey(kEditing, hwnd, *w, mp1, mp2);
+        case WMP_USERTEXT:
+            return TakeUserText(kEditing, hwnd, *w, mp1);
         case MLM_FORMAT:
             data.format = LONGFROMMP(mp1);
             return MRFROMLONG(TRUE);
@@ -302,22 +227,18 @@ MRESULT MleWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             data.changed = LONGFROMMP(mp1) != 0;
             return MRFROMLONG(previous ? TRUE : FALSE);
         }
-        case MLM_SETREADONLY: {
-            bool previous = ReadOnly(*w);
-            bool readOnly = LONGFROMMP(mp1) != 0;
-            w->style = readOnly ? (w->style | MLS_READONLY) : (w->style & ~MLS_READONLY);
-            if (w->mirrored && previous != readOnly) {
-                CurrentDisplay().readOnly(hwnd, readOnly);
-            }
-            return MRFROMLONG(previous ? TRUE : FALSE);
-        }
+        case MLM_SETREADONLY:
+            return SetReadOnly(kEditing, hwnd, *w, LONGFROMMP(mp1) != 0);
         case MLM_QUERYREADONLY:
-            return MRFROMLONG(ReadOnly(*w) ? TRUE : FALSE);
+            return MRFROMLONG(IsReadOnly(kEditing, *w) ? TRUE : FALSE);
         case MLM_CUT:
+            return EditByClipboard(kEditing, hwnd, *w, ClipboardCommand::Cut);
         case MLM_COPY:
+            return EditByClipboard(kEditing, hwnd, *w, ClipboardCommand::Copy);
         case MLM_PASTE:
+            return EditByClipboard(kEditing, hwnd, *w, ClipboardCommand::Paste);
         case MLM_CLEAR:
-            return OnClipboard(hwnd, *w, msg);
+            return EditByClipboard(kEditing, hwnd, *w, ClipboardCommand::Clear);
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);
     }

@@ -1,0 +1,219 @@
+#include "settings/settings_record.h"
+
+#include <array>
+#include <cstddef>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/services/places.h"
+
+namespace kelvo {
+
+namespace {
+
+// Little-endian bytes, the form every numeric key is stored in.
+template <typename T>
+std::array<std::uint8_t, sizeof(T)> ToBytes(T value) {
+    std::array<std::uint8_t, sizeof(T)> bytes{};
+    auto bits = static_cast<std::make_unsigned_t<T>>(value);
+    for (auto& byte : bytes) {
+        byte = static_cast<std::uint8_t>(bits & 0xFF);
+        bits = static_cast<std::make_unsigned_t<T>>(bits >> 8);
+    }
+    return bytes;
+}
+
+template <typename T>
+T FromBytes(const std::array<std::uint8_t, sizeof(T)>& bytes) {
+    std::make_unsigned_t<T> bits = 0;
+    for (std::size_t i = bytes.size(); i-- > 0;) {
+        bits = static_cast<std::make_unsigned_t<T>>((bits << 8) | bytes[i]);
+    }
+    return static_cast<T>(bits);
+}
+
+// The stored bytes go over the field's own, so a missing key, or a shorter value's high bytes,
+// keep what the field held.
+template <typename T>
+void ReadNumber(HINI hini, const char* key, T& field) {
+    auto bytes = ToBytes(field);
+    ULONG size = static_cast<ULONG>(bytes.size());
+    PrfQueryProfileData(hini, kSettingsApplication, key, bytes.data(), &size);
+    field = FromBytes<T>(bytes);
+}
+
+void ReadText(HINI hini, const char* key, std::string& field) {
+    ULONG size = 0;
+    if (!PrfQueryProfileSize(hini, kSettingsApplication, key, &size)) {
+        return;
+    }
+    // Room for the whole value: names and paths are never cut.
+    std::vector<char> buffer(static_cast<std::size_t>(size) + 1);
+    const ULONG written = PrfQueryProfileString(hini, kSettingsApplication, key, nullptr,
+                                                buffer.data(), static_cast<ULONG>(buffer.size()));
+    if (written > 0) {
+        field.assign(buffer.data());
+    }
+}
+
+template <typename T>
+void WriteNumber(HINI hini, const char* key, T value) {
+    const auto bytes = ToBytes(value);
+    PrfWriteProfileData(hini, kSettingsApplication, key, bytes.data(),
+                        static_cast<ULONG>(bytes.size()));
+}
+
+void WriteText(HINI hini, const char* key, const std::string& text) {
+    PrfWriteProfileString(hini, kSettingsApplication, key, text.c_str());
+}
+
+struct PlaceKeys {
+    const char* x;
+    const char* y;
+    const char* cx;
+    const char* cy;
+};
+
+constexpr PlaceKeys kMainKeys{"Main_x", "Main_y", "Main_cx", "Main_cy"};
+constexpr PlaceKeys kView1Keys{"View1_x", "View1_y", "View1_cx", "View1_cy"};
+constexpr PlaceKeys kView2Keys{"View2_x", "View2_y", "View2_cx", "View2_cy"};
+constexpr PlaceKeys kCommentKeys{"Comment_x", "Comment_y", "Comment_cx", "Comment_cy"};
+
+void ReadPlace(HINI hini, const PlaceKeys& keys, WindowPlace& place) {
+    ReadNumber(hini, keys.x, place.x);
+    ReadNumber(hini, keys.y, place.y);
+    ReadNumber(hini, keys.cx, place.cx);
+    ReadNumber(hini, keys.cy, place.cy);
+}
+
+void WritePlace(HINI hini, const PlaceKeys& keys, const WindowPlace& place) {
+    WriteNumber(hini, keys.x, place.x);
+    WriteNumber(hini, keys.y, place.y);
+    WriteNumber(hini, keys.cx, place.cx);
+    WriteNumber(hini, keys.cy, place.cy);
+}
+
+bool FileExists(const std::string& path) {
+    FILESTATUS3 info;
+    return DosQueryPathInfo(path.c_str(), FIL_STANDARD, &info, sizeof info) == NO_ERROR;
+}
+
+std::string JoinPath(const std::string& folder, const std::string& name) {
+    if (folder.empty()) {
+        return name;
+    }
+    return folder.ends_with('/') ? folder + name : folder + "/" + name;
+}
+
+}  // namespace
+
+SettingsRecord& ProgramSettings() {
+    static SettingsRecord record;
+    return record;
+}
+
+std::string SettingsFilePath(const std::string& iniDir) {
+    return SettingsFilePath(iniDir, QueryExecutablePath());
+}
+
+std::string SettingsFilePath(const std::string& iniDir, const std::string& programPath) {
+    if (!iniDir.empty()) {
+        return iniDir + "/kelvo.ini";
+    }
+    const std::string name = ProgramFileStem(programPath) + ".INI";
+    const std::string programDir = ProgramDirectory(programPath);
+    if (IsWritableDirectory(programDir)) {
+        return JoinPath(programDir, name);
+    }
+    const std::string userDir = UserConfigDirectory();
+    if (userDir.empty()) {
+        // Nowhere else to go; the failed open for writing then asks the user.
+        return JoinPath(programDir, name);
+    }
+    // A failed creation shows later, when the profile cannot be opened for writing.
+    const std::string configDir = JoinPath(userDir, "kelvo");
+    MakeDirectories(configDir, 0700);
+    return JoinPath(configDir, name);
+}
+
+bool LoadSettings(SettingsRecord& record, const std::string& iniPath) {
+    if (!FileExists(iniPath)) {
+        return false;
+    }
+    const HINI hini = PrfOpenProfile(NULLHANDLE, iniPath.c_str());
+    if (hini == NULLHANDLE) {
+        return false;
+    }
+    ReadPlace(hini, kMainKeys, record.main);
+    ReadPlace(hini, kView1Keys, record.view1);
+    ReadPlace(hini, kView2Keys, record.view2);
+    ReadPlace(hini, kCommentKeys, record.comment);
+    ReadText(hini, "szStatuslineFont", record.statuslineFont);
+    ReadText(hini, "szListboxFont", record.listboxFont);
+    ReadText(hini, "szViewer1TextFont", record.viewer1TextFont);
+    ReadText(hini, "szViewer1ListboxFont", record.viewer1ListboxFont);
+    ReadText(hini, "szViewer2TextFont", record.viewer2TextFont);
+    ReadText(hini, "szViewer2ListboxFont", record.viewer2ListboxFont);
+    ReadText(hini, "szCommentTextFont", record.commentTextFont);
+    ReadText(hini, "szWork", record.work);
+    ReadText(hini, "szSource", record.source);
+    ReadText(hini, "szTarget", record.target);
+    ReadNumber(hini, "Add", record.add.word);
+    ReadNumber(hini, "Extract", record.extract.word);
+    ReadNumber(hini, "Container", record.container.word);
+    PrfCloseProfile(hini);
+    DosError(FERR_ENABLEHARDERR);
+    return true;
+}
+
+bool SaveSettings(const SettingsRecord& record, const std::string& iniPath, SaveGroups groups,
+                  const std::function<bool()>& askRetry) {
+    DosError(FERR_DISABLEHARDERR);
+    HINI hini = PrfOpenProfile(NULLHANDLE, iniPath.c_str());
+    while (hini == NULLHANDLE) {
+        if (!askRetry || !askRetry()) {
+            DosError(FERR_ENABLEHARDERR);
+            return false;
+        }
+        hini = PrfOpenProfile(NULLHANDLE, iniPath.c_str());
+    }
+    if (groups.main) {
+        WritePlace(hini, kMainKeys, record.main);
+        WriteText(hini, "szStatuslineFont", record.statuslineFont);
+        WriteText(hini, "szListboxFont", record.listboxFont);
+    }
+    if (groups.viewer1) {
+        WritePlace(hini, kView1Keys, record.view1);
+        WriteText(hini, "szViewer1TextFont", record.viewer1TextFont);
+        WriteText(hini, "szViewer1ListboxFont", record.viewer1ListboxFont);
+    }
+    if (groups.viewer2) {
+        WritePlace(hini, kView2Keys, record.view2);
+        WriteText(hini, "szViewer2TextFont", record.viewer2TextFont);
+        WriteText(hini, "szViewer2ListboxFont", record.viewer2ListboxFont);
+    }
+    if (groups.comment) {
+        WritePlace(hini, kCommentKeys, record.comment);
+        WriteText(hini, "szCommentTextFont", record.commentTextFont);
+    }
+    WriteText(hini, "szWork", record.work);
+    WriteText(hini, "szSource", record.source);
+    WriteText(hini, "szTarget", record.target);
+    WriteNumber(hini, "Add", record.add.word);
+    WriteNumber(hini, "Extract", record.extract.word);
+    WriteNumber(hini, "Container", record.container.word);
+    PrfCloseProfile(hini);
+    DosError(FERR_ENABLEHARDERR);
+    return true;
+}
+
+bool LoadOrCreateSettings(SettingsRecord& record, const std::string& iniPath,
+                          const std::function<bool()>& askRetry) {
+    if (LoadSettings(record, iniPath)) {
+        return true;
+    }
+    SaveSettings(record, iniPath, SaveGroups::All(), askRetry);
+    return false;
+}
+
+}  // namespace kelvo
