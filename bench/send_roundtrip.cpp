@@ -63,9 +63,10 @@ int main() {
         perSend.push_back(took.count() / kPerBatch);
     }
     std::sort(perSend.begin(), perSend.end());
-    std::printf("cross-thread send round trip: median %.2f us (batches of %d, %d batches, "
-                "fastest %.2f us, slowest %.2f us)\n",
-                perSend[perSend.size() / 2], kPerBatch, kBatches, perSend.front(), perSend.back());
+    std::printf(
+        "cross-thread send round trip: median %.2f us (batches of %d, %d batches, "
+        "fastest %.2f us, slowest %.2f us)\n",
+        perSend[perSend.size() / 2], kPerBatch, kBatches, perSend.front(), perSend.back());
     WinPostMsg(echo, WM_QUIT, nullptr, nullptr);
     receiver.join();
     WinDestroyMsgQueue(hmq);

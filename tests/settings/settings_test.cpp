@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "tests/support/test_files.h"
 
 namespace kelvo {
 namespace {
@@ -19,42 +20,8 @@ namespace {
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
 
-class TempDir {
-  public:
-    TempDir() {
-        std::string pattern = (fs::temp_directory_path() / "kelvo-settings-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempDir() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-    std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-    const std::string& path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
-// Sets or clears an environment variable for one test and puts the old value back.
-class ScopedEnv {
-  public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        if (const char* old = ::getenv(name)) {
-            old_ = old;
-        }
-        value ? ::setenv(name, value, 1) : ::unsetenv(name);
-    }
-    ~ScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-  private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing::ScopedEnv;
+using testing::TempDir;
 
 void WriteFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
@@ -241,7 +208,7 @@ TEST(SettingsSaveTest, OnlyFlaggedWindowGroupsAreWritten) {
         auto pick = [](bool saved, const auto& newer, const auto& older) {
             return saved ? newer : older;
         };
-        SCOPED_TRACE(testing::Message() << c.main << c.viewer1 << c.viewer2 << c.comment);
+        SCOPED_TRACE(::testing::Message() << c.main << c.viewer1 << c.viewer2 << c.comment);
         EXPECT_EQ(r.main, pick(c.main, after.main, before.main));
         EXPECT_EQ(r.statuslineFont, pick(c.main, after.statuslineFont, before.statuslineFont));
         EXPECT_EQ(r.listboxFont, pick(c.main, after.listboxFont, before.listboxFont));
