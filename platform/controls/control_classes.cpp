@@ -9,6 +9,7 @@ MRESULT StaticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT EntryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT MleWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Controls without an owner tell their parent.
 HWND NotifyTarget(HWND hwnd) {
@@ -37,6 +38,7 @@ void RegisterControlClasses() {
     table.registerClass({WC_ENTRYFIELD, EntryFieldWndProc, 0, 8, WindowKind::EntryField});
     table.registerClass({WC_LISTBOX, ListBoxWndProc, 0, 8, WindowKind::ListBox});
     table.registerClass({WC_MLE, MleWndProc, 0, 8, WindowKind::Mle});
+    table.registerClass({WC_CONTAINER, ContainerWndProc, 0, 8, WindowKind::Container});
 }
 
 }  // namespace kelvo

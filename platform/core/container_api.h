@@ -107,6 +107,13 @@ struct NOTIFYRECORDENTER {
     PRECORDCORE pRecord = nullptr;
 };
 
+// Notification data of CN_EMPHASIS: the record whose emphasis the user changed.
+struct NOTIFYRECORDEMPHASIS {
+    HWND hwndCnr = 0;
+    PRECORDCORE pRecord = nullptr;
+    ULONG fEmphasisMask = 0;  // CRA_*
+};
+
 // Messages.
 constexpr ULONG CM_ALLOCDETAILFIELDINFO = 0x0330;
 constexpr ULONG CM_ALLOCRECORD = 0x0331;

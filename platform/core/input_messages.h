@@ -26,6 +26,13 @@ constexpr ULONG WMP_MENUOPEN = 0xFF04;
 constexpr ULONG WMP_MENUCHOICE = 0xFF05;
 // A pop-up menu closed without a choice.
 constexpr ULONG WMP_MENUCLOSED = 0xFF06;
+// The user selected a container row: mp1 = its index, mp2 = MPFROM2SHORT(mode): 0 replaces
+// the selection with the row, 1 toggles it, 2 extends the selection from the anchor to it.
+constexpr ULONG WMP_CNRSELECT = 0xFF07;
+// The user opened a container row (double click or Enter): mp1 = its index.
+constexpr ULONG WMP_CNRENTER = 0xFF08;
+// The user asked for a container's context menu: mp1 = the row index, or -1 for none.
+constexpr ULONG WMP_CNRCONTEXTMENU = 0xFF09;
 constexpr ULONG WMP_LAST = 0xFFFF;
 
 constexpr bool IsInputMessage(ULONG msg) {

@@ -4,6 +4,7 @@
 // measuring calls (font metrics, text extent, system values).
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,6 +71,32 @@ struct PaintOp {
 };
 using DisplayList = std::vector<PaintOp>;
 
+// A container's content as the screen shows it. Rows come in item order with every visible
+// column's cell already formatted, so a display never reads the program's records.
+struct ContainerColumn {
+    std::string title;
+    ULONG flData = 0;  // CFA_*
+    ULONG width = 0;
+};
+
+struct ContainerRow {
+    std::vector<std::string> cells;  // one per visible column
+    std::string text;                // the record's own text (the other views)
+    HPOINTER icon = 0;
+    bool selected = false;
+};
+
+// Rows from firstRow on replace the display's rows from there to the end; reset means
+// firstRow is 0. Appending records sends only the new rows.
+struct ContainerSnapshot {
+    ULONG viewAttributes = 0;  // CV_* | CA_*
+    SIZEL iconSize;
+    std::vector<ContainerColumn> columns;
+    bool reset = true;
+    std::size_t firstRow = 0;
+    std::vector<ContainerRow> rows;
+};
+
 struct FontMetrics {
     LONG height = 16;  // line height: ascent plus descent
     LONG ascent = 12;
@@ -99,6 +126,7 @@ class Display {
     virtual void readOnly(HWND, bool) {}
     virtual void listItems(HWND, const std::vector<std::string>& /*items*/) {}
     virtual void listSelection(HWND, LONG /*index*/) {}  // LIT_NONE for none
+    virtual void containerChanged(HWND, const ContainerSnapshot&) {}
     virtual void menuItems(HWND, const std::vector<MenuItem>&) {}
     virtual void menuItemAttribute(HWND, USHORT /*id*/, ULONG /*attribute*/) {}
     // A pop-up menu opens at a desktop point (origin lower left) for its owner.

@@ -244,6 +244,18 @@ void ScriptedDisplay::listSelection(HWND hwnd, LONG index) {
     change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.selection = index; }); });
 }
 
+void ScriptedDisplay::containerChanged(HWND hwnd, const ContainerSnapshot& snapshot) {
+    change([&](Screen& s) {
+        OnWindow(s, hwnd, [&](ScreenWindow& w) {
+            w.viewAttributes = snapshot.viewAttributes;
+            w.iconSize = snapshot.iconSize;
+            w.columns = snapshot.columns;
+            w.rows.resize(std::min(w.rows.size(), snapshot.firstRow));
+            w.rows.insert(w.rows.end(), snapshot.rows.begin(), snapshot.rows.end());
+        });
+    });
+}
+
 void ScriptedDisplay::menuItems(HWND hwnd, const std::vector<MenuItem>& items) {
     change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.menu = items; }); });
 }
@@ -313,6 +325,18 @@ void ScriptedDisplay::editText(HWND hwnd, const std::string& text) const {
 
 void ScriptedDisplay::selectItem(HWND listBox, LONG index) const {
     WinPostMsg(listBox, WMP_LISTSELECT, MPFROMLONG(static_cast<ULONG>(index)), nullptr);
+}
+
+void ScriptedDisplay::selectRow(HWND container, LONG index, USHORT mode) const {
+    WinPostMsg(container, WMP_CNRSELECT, MPFROMLONG(static_cast<ULONG>(index)), MPFROMSHORT(mode));
+}
+
+void ScriptedDisplay::enterRow(HWND container, LONG index) const {
+    WinPostMsg(container, WMP_CNRENTER, MPFROMLONG(static_cast<ULONG>(index)), nullptr);
+}
+
+void ScriptedDisplay::contextMenu(HWND container, LONG index) const {
+    WinPostMsg(container, WMP_CNRCONTEXTMENU, MPFROMLONG(static_cast<ULONG>(index)), nullptr);
 }
 
 void ScriptedDisplay::openSubmenu(HWND menu, USHORT id) const {

@@ -34,6 +34,11 @@ struct ScreenWindow {
     LONG selection = -1;             // list boxes: the selected index, -1 for none
     std::vector<MenuItem> menu;      // menus
     bool modal = false;              // a modal loop runs for it
+    // Containers: the rows in item order, the visible columns and the view attributes.
+    std::vector<ContainerRow> rows;
+    std::vector<ContainerColumn> columns;
+    ULONG viewAttributes = 0;
+    SIZEL iconSize;
 };
 
 struct OpenPopup {
@@ -85,6 +90,7 @@ class ScriptedDisplay : public Display {
     void readOnly(HWND hwnd, bool readOnly) override;
     void listItems(HWND hwnd, const std::vector<std::string>& items) override;
     void listSelection(HWND hwnd, LONG index) override;
+    void containerChanged(HWND hwnd, const ContainerSnapshot& snapshot) override;
     void menuItems(HWND hwnd, const std::vector<MenuItem>& items) override;
     void menuItemAttribute(HWND hwnd, USHORT id, ULONG attribute) override;
     void popupMenu(HWND menu, HWND owner, LONG x, LONG y) override;
@@ -105,6 +111,10 @@ class ScriptedDisplay : public Display {
     // Replaces a text control's whole text, as an edit in the screen's own widget does.
     void editText(HWND hwnd, const std::string& text) const;
     void selectItem(HWND listBox, LONG index) const;
+    // Containers: mode 0 selects only the row, 1 toggles it, 2 extends from the anchor.
+    void selectRow(HWND container, LONG index, USHORT mode = 0) const;
+    void enterRow(HWND container, LONG index) const;
+    void contextMenu(HWND container, LONG index) const;  // -1: over no row
     // Opens a submenu (the owner hears WM_INITMENU), or chooses an item of a menu window or of
     // the newest pop-up menu.
     void openSubmenu(HWND menu, USHORT id) const;
