@@ -35,6 +35,7 @@
 #include "platform/core/input_messages.h"
 #include "platform/core/window_system.h"
 #include "platform/display/qt/client_widget.h"
+#include "platform/display/qt/container_widget.h"
 #include "platform/display/qt/key_input.h"
 #include "platform/display/qt/paint_replay.h"
 #include "platform/display/qt/widget_text.h"
@@ -433,6 +434,17 @@ void QtDisplay::listSelection(HWND hwnd, LONG index) {
     });
 }
 
+void QtDisplay::containerChanged(HWND hwnd, const ContainerSnapshot& snapshot) {
+    queue([this, hwnd, snapshot] {
+        Entry* entry = find(hwnd);
+        auto* container =
+            entry != nullptr ? qobject_cast<ContainerWidget*>(entry->widget) : nullptr;
+        if (container != nullptr) {
+            container->apply(snapshot);
+        }
+    });
+}
+
 void QtDisplay::menuItems(HWND hwnd, const std::vector<MenuItem>& items) {
     queue([this, hwnd, items] {
         Entry* entry = find(hwnd);
@@ -690,6 +702,8 @@ QWidget* QtDisplay::createWidget(const WindowInfo& info, QWidget* parentWidget) 
             });
             return list;
         }
+        case WindowKind::Container:
+            return new ContainerWidget(hwnd, parentWidget);
         case WindowKind::Mle: {
             auto* mle = new QPlainTextEdit(parentWidget);
             mle->setPlainText(QString::fromStdString(info.text));

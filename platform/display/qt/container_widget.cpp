@@ -1,0 +1,303 @@
+#include "platform/display/qt/container_widget.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QHeaderView>
+#include <QIcon>
+#include <QKeyEvent>
+#include <QListView>
+#include <QMouseEvent>
+#include <QStackedLayout>
+#include <QStyle>
+#include <QStyledItemDelegate>
+#include <QTreeView>
+#include <algorithm>
+
+#include "platform/core/container_api.h"
+#include "platform/core/input_messages.h"
+#include "platform/core/window_system.h"
+
+namespace kelvo {
+
+namespace {
+
+// Records carry icon handles the screen cannot draw yet: every icon shows as this one.
+QIcon PlaceholderIcon() {
+    return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+}
+
+// Draws the core's selection (the view itself selects nothing) and, in the list views, the
+// record's own text with or without its icon.
+class RowDelegate : public QStyledItemDelegate {
+  public:
+    RowDelegate(bool recordText, QObject* parent)
+        : QStyledItemDelegate(parent), recordText_(recordText) {}
+
+    void setShowIcon(bool show) { showIcon_ = show; }
+
+  protected:
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
+        QStyledItemDelegate::initStyleOption(option, index);
+        if (index.data(ContainerRowModel::SelectedRole).toBool()) {
+            option->state |= QStyle::State_Selected;
+        } else {
+            option->state &= ~QStyle::State_Selected;
+        }
+        if (!recordText_) {
+            return;
+        }
+        option->text = index.data(ContainerRowModel::RecordTextRole).toString();
+        option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        if (showIcon_) {
+            option->icon = PlaceholderIcon();
+            option->features |= QStyleOptionViewItem::HasDecoration;
+        } else {
+            option->icon = QIcon();
+            option->features &= ~QStyleOptionViewItem::HasDecoration;
+        }
+    }
+
+  private:
+    const bool recordText_;
+    bool showIcon_ = true;
+};
+
+}  // namespace
+
+// ---- The rows.
+
+void ContainerRowModel::apply(const ContainerSnapshot& snapshot) {
+    if (snapshot.columns.size() != columns_.size()) {
+        // New columns are rare (the listing sets them up once): start over.
+        beginResetModel();
+        columns_ = snapshot.columns;
+        rows_.resize(snapshot.reset ? 0 : std::min(snapshot.firstRow, rows_.size()));
+        rows_.insert(rows_.end(), snapshot.rows.begin(), snapshot.rows.end());
+        endResetModel();
+        return;
+    }
+    bool titlesChanged = false;
+    for (std::size_t i = 0; i < columns_.size(); ++i) {
+        titlesChanged = titlesChanged || columns_[i].title != snapshot.columns[i].title ||
+                        columns_[i].flData != snapshot.columns[i].flData;
+    }
+    columns_ = snapshot.columns;
+    if (titlesChanged && !columns_.empty()) {
+        emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(columns_.size()) - 1);
+    }
+
+    const std::size_t from = snapshot.reset ? 0 : std::min(snapshot.firstRow, rows_.size());
+    const std::size_t count = from + snapshot.rows.size();
+    if (rows_.size() > count) {
+        beginRemoveRows({}, static_cast<int>(count), static_cast<int>(rows_.size()) - 1);
+        rows_.resize(count);
+        endRemoveRows();
+    }
+    const std::size_t kept = rows_.size();
+    for (std::size_t i = from; i < kept; ++i) {
+        rows_[i] = snapshot.rows[i - from];
+    }
+    if (kept > from) {
+        emit dataChanged(index(static_cast<int>(from), 0),
+                         index(static_cast<int>(kept) - 1, columnCount() - 1));
+    }
+    if (count > kept) {
+        beginInsertRows({}, static_cast<int>(kept), static_cast<int>(count) - 1);
+        rows_.insert(rows_.end(), snapshot.rows.begin() + static_cast<std::ptrdiff_t>(kept - from),
+                     snapshot.rows.end());
+        endInsertRows();
+    }
+}
+
+int ContainerRowModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+}
+
+int ContainerRowModel::columnCount(const QModelIndex& parent) const {
+    // The list views show column 0, which must exist even without detail columns.
+    return parent.isValid() ? 0 : std::max(1, static_cast<int>(columns_.size()));
+}
+
+QVariant ContainerRowModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) {
+        return {};
+    }
+    const ContainerRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const auto column = static_cast<std::size_t>(index.column());
+    const ULONG flData = column < columns_.size() ? columns_[column].flData : 0;
+    switch (role) {
+        case Qt::DisplayRole:
+            if ((flData & CFA_BITMAPORICON) != 0 || column >= row.cells.size()) {
+                return {};
+            }
+            return QString::fromStdString(row.cells[column]);
+        case Qt::DecorationRole:
+            return (flData & CFA_BITMAPORICON) != 0 ? QVariant(PlaceholderIcon()) : QVariant();
+        case Qt::TextAlignmentRole:
+            if ((flData & CFA_RIGHT) != 0) {
+                return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
+            }
+            if ((flData & CFA_CENTER) != 0) {
+                return QVariant::fromValue(Qt::AlignHCenter | Qt::AlignVCenter);
+            }
+            return {};
+        case SelectedRole:
+            return row.selected;
+        case RecordTextRole:
+            return QString::fromStdString(row.text);
+        default:
+            return {};
+    }
+}
+
+QVariant ContainerRowModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 ||
+        section >= static_cast<int>(columns_.size())) {
+        return {};
+    }
+    return QString::fromStdString(columns_[static_cast<std::size_t>(section)].title);
+}
+
+// ---- The widget.
+
+ContainerWidget::ContainerWidget(HWND hwnd, QWidget* parent)
+    : QWidget(parent),
+      hwnd_(hwnd),
+      model_(new ContainerRowModel(this)),
+      tree_(new QTreeView(this)),
+      list_(new QListView(this)),
+      stack_(new QStackedLayout(this)) {
+    stack_->setContentsMargins(0, 0, 0, 0);
+    tree_->setUniformRowHeights(true);  // long listings stay smooth
+    tree_->setRootIsDecorated(false);
+    tree_->setItemsExpandable(false);
+    tree_->setAllColumnsShowFocus(true);
+    tree_->setItemDelegate(new RowDelegate(false, tree_));
+    list_->setUniformItemSizes(true);
+    list_->setLayoutMode(QListView::Batched);
+    list_->setItemDelegate(new RowDelegate(true, list_));
+    for (QAbstractItemView* view :
+         {static_cast<QAbstractItemView*>(tree_), static_cast<QAbstractItemView*>(list_)}) {
+        setUpView(view);
+        stack_->addWidget(view);
+    }
+    setFocusProxy(tree_);
+    showView(CV_ICON);
+}
+
+void ContainerWidget::setUpView(QAbstractItemView* view) {
+    view->setModel(model_);
+    // The core owns the selection; the view only shows it.
+    view->setSelectionMode(QAbstractItemView::NoSelection);
+    view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    view->setContextMenuPolicy(Qt::CustomContextMenu);
+    view->installEventFilter(this);
+    view->viewport()->installEventFilter(this);
+    connect(view, &QAbstractItemView::doubleClicked, this,
+            [this](const QModelIndex& index) { enter(index.row()); });
+    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
+        QModelIndex index = view->indexAt(pos);
+        LONG row = index.isValid() ? index.row() : -1;
+        WinPostMsg(hwnd_, WMP_CNRCONTEXTMENU, MPFROMLONG(static_cast<ULONG>(row)), nullptr);
+    });
+    // Keyboard moves of the cursor select as a click would; clicks report themselves.
+    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+            [this](const QModelIndex& current) {
+                if (applying_ || !current.isValid()) {
+                    return;
+                }
+                if (current.row() == clickedRow_) {
+                    clickedRow_ = -1;
+                    return;
+                }
+                Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
+                if ((modifiers & Qt::ControlModifier) == 0) {
+                    select(current.row(), modifiers);
+                }
+            });
+}
+
+QAbstractItemView* ContainerWidget::currentView() const {
+    return static_cast<QAbstractItemView*>(stack_->currentWidget());
+}
+
+void ContainerWidget::apply(const ContainerSnapshot& snapshot) {
+    applying_ = true;
+    model_->apply(snapshot);
+    showView(snapshot.viewAttributes);
+    applying_ = false;
+}
+
+void ContainerWidget::showView(ULONG attributes) {
+    if (attributes == attributes_) {
+        return;
+    }
+    attributes_ = attributes;
+    if ((attributes & CV_DETAIL) != 0) {
+        tree_->header()->setVisible((attributes & CA_DETAILSVIEWTITLES) != 0);
+        stack_->setCurrentWidget(tree_);
+        setFocusProxy(tree_);
+        return;
+    }
+    const bool named = (attributes & (CV_NAME | CV_TEXT)) != 0;
+    // The view mode first: it sets flow and wrapping of its own.
+    list_->setViewMode(named ? QListView::ListMode : QListView::IconMode);
+    list_->setMovement(QListView::Static);
+    list_->setResizeMode(QListView::Adjust);
+    if (named) {
+        const bool flow = (attributes & CV_FLOW) != 0;
+        list_->setFlow(QListView::TopToBottom);
+        list_->setWrapping(flow);
+    }
+    static_cast<RowDelegate*>(list_->itemDelegate())->setShowIcon((attributes & CV_TEXT) == 0);
+    list_->doItemsLayout();
+    stack_->setCurrentWidget(list_);
+    setFocusProxy(list_);
+}
+
+void ContainerWidget::select(int row, Qt::KeyboardModifiers modifiers) {
+    USHORT mode = 0;
+    if ((modifiers & Qt::ControlModifier) != 0) {
+        mode = 1;
+    } else if ((modifiers & Qt::ShiftModifier) != 0) {
+        mode = 2;
+    }
+    WinPostMsg(hwnd_, WMP_CNRSELECT, MPFROMLONG(static_cast<ULONG>(row)), MPFROM2SHORT(mode, 0));
+}
+
+void ContainerWidget::enter(int row) {
+    if (row >= 0) {
+        WinPostMsg(hwnd_, WMP_CNRENTER, MPFROMLONG(static_cast<ULONG>(row)), nullptr);
+    }
+}
+
+bool ContainerWidget::eventFilter(QObject* watched, QEvent* event) {
+    auto* view = qobject_cast<QAbstractItemView*>(watched);
+    if (view == nullptr && watched->parent() != nullptr) {
+        view = qobject_cast<QAbstractItemView*>(watched->parent());
+        if (view != nullptr && view->viewport() != watched) {
+            view = nullptr;
+        }
+        if (view != nullptr && event->type() == QEvent::MouseButtonPress) {
+            auto* mouse = static_cast<QMouseEvent*>(event);
+            QModelIndex index = view->indexAt(mouse->position().toPoint());
+            if (mouse->button() == Qt::LeftButton && index.isValid()) {
+                clickedRow_ = index.row();  // the view makes it current: not a keyboard move
+                select(index.row(), mouse->modifiers());
+            }
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            clickedRow_ = -1;
+        }
+        return false;
+    }
+    if (view != nullptr && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            enter(view->currentIndex().row());
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace kelvo

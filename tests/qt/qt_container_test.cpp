@@ -1,0 +1,355 @@
+// The container on the Qt screen against a program on its own thread: the core's rows reach the
+// views, and the user's clicks reach the core, which owns the selection.
+#include <gtest/gtest.h>
+
+#include <QHeaderView>
+#include <QListView>
+#include <QTest>
+#include <QTreeView>
+#include <algorithm>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/core/advanced_control_constants.h"
+#include "platform/core/builtin_classes.h"
+#include "platform/core/container_api.h"
+#include "platform/core/window_system.h"
+#include "platform/display/qt/container_widget.h"
+#include "platform/display/qt/qt_display.h"
+#include "qt_test_support.h"
+
+namespace kelvo::testing {
+namespace {
+
+constexpr ULONG kRun = WM_USER + 1;  // mp1: a std::function<void()>* to run and delete
+
+MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == kRun) {
+        std::unique_ptr<std::function<void()>> fn(
+            static_cast<std::function<void()>*>(PVOIDFROMMP(mp1)));
+        (*fn)();
+        return nullptr;
+    }
+    return WinDefWindowProc(hwnd, msg, mp1, mp2);
+}
+
+// A record as a listing keeps one: its size, then its name inside the record.
+struct MemberRecord {
+    MINIRECORDCORE core;
+    ULONG cbLength;
+    PSZ pszName;
+    char szName[1];
+};
+
+PRECORDCORE Position(USHORT cma) {
+    return reinterpret_cast<PRECORDCORE>(static_cast<std::uintptr_t>(cma));
+}
+
+std::string NameOf(PRECORDCORE record) {
+    return record != nullptr ? reinterpret_cast<MemberRecord*>(record)->szName : "(none)";
+}
+
+std::string MemberName(int i) {
+    return "dir/member " + std::to_string(i) + ".txt";
+}
+
+// A program thread with a frame whose client runs what the test posts.
+class Program {
+  public:
+    Program() : thread_([this] { run(); }) {}
+    ~Program() {
+        if (HMQ hmq = hmq_.load(); hmq != 0) {
+            WinPostQueueMsg(hmq, WM_QUIT, nullptr, nullptr);
+        }
+        EXPECT_TRUE(WaitUntil([this] { return finished_.load(); }));
+        thread_.join();
+    }
+
+    void post(std::function<void()> fn) {
+        WinPostMsg(client, kRun, MPFROMP(new std::function<void()>(std::move(fn))), nullptr);
+    }
+
+    std::atomic<HWND> frame{0}, client{0};
+
+  private:
+    void run() {
+        HAB hab = WinInitialize(0);
+        HMQ hmq = WinCreateMsgQueue(hab, 0);
+        WinRegisterClass(hab, "QtContainerClient", ClientProc, CS_SIZEREDRAW, 8);
+        ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
+        HWND c = 0;
+        HWND f = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "QtContainerClient", "Container", 0, 0,
+                                    0, &c);
+        WinSetWindowPos(f, HWND_TOP, 40, 100, 600, 450, SWP_SIZE | SWP_MOVE | SWP_SHOW);
+        frame = f;
+        client = c;
+        hmq_ = hmq;
+        QMSG qmsg;
+        while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
+            WinDispatchMsg(hab, &qmsg);
+        }
+        WinDestroyMsgQueue(hmq);
+        WinTerminate(hab);
+        finished_ = true;
+    }
+
+    std::atomic<HMQ> hmq_{0};
+    std::atomic<bool> finished_{false};
+    std::thread thread_;
+};
+
+class QtContainerTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        SetDisplay(&display_);
+        program_ = std::make_unique<Program>();
+        ASSERT_TRUE(WaitUntil([this] {
+            return program_->client != 0 && display_.widgetFor(program_->frame) != nullptr &&
+                   display_.widgetFor(program_->frame)->isVisible();
+        }));
+    }
+    void TearDown() override {
+        program_.reset();
+        SetDisplay(nullptr);
+    }
+
+    // Runs `fn` on the program thread and waits for its answer.
+    template <class T>
+    T ask(std::function<T()> fn) {
+        auto answer = std::make_shared<std::atomic<bool>>(false);
+        auto value = std::make_shared<T>();
+        program_->post([fn, answer, value] {
+            *value = fn();
+            *answer = true;
+        });
+        EXPECT_TRUE(WaitUntil([&] { return answer->load(); }));
+        return *value;
+    }
+
+    // A container on the client with three columns and `count` records, in the details view.
+    HWND createFilled(int count) {
+        HWND client = program_->client;
+        return ask<HWND>([client, count] {
+            HWND cnr = WinCreateWindow(client, WC_CONTAINER, "",
+                                       WS_VISIBLE | CCS_EXTENDSEL | CCS_MINIRECORDCORE, 10, 10, 560,
+                                       380, client, HWND_TOP, 401, nullptr, nullptr);
+            auto* chain = static_cast<PFIELDINFO>(
+                PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCDETAILFIELDINFO, MPFROMSHORT(3), nullptr)));
+            struct Def {
+                const char* title;
+                ULONG flData;
+                ULONG offset;
+            };
+            static const Def defs[] = {
+                {"Icon", CFA_BITMAPORICON, offsetof(MINIRECORDCORE, hptrIcon)},
+                {"Name", CFA_STRING, offsetof(MemberRecord, pszName)},
+                {"Length", CFA_ULONG | CFA_RIGHT, offsetof(MemberRecord, cbLength)},
+            };
+            PFIELDINFO column = chain;
+            for (const Def& d : defs) {
+                column->pTitleData = const_cast<char*>(d.title);
+                column->flTitle = CFA_STRING;
+                column->flData = d.flData;
+                column->offStruct = d.offset;
+                column = column->pNextFieldInfo;
+            }
+            FIELDINFOINSERT columns;
+            columns.cb = sizeof columns;
+            columns.pFieldInfoOrder = reinterpret_cast<PFIELDINFO>(CMA_FIRST);
+            columns.fInvalidateFieldInfo = TRUE;
+            columns.cFieldInfoInsert = 3;
+            WinSendMsg(cnr, CM_INSERTDETAILFIELDINFO, MPFROMP(chain), MPFROMP(&columns));
+            for (int i = 0; i < count; ++i) {
+                std::string name = MemberName(i);
+                auto own = static_cast<ULONG>(sizeof(MemberRecord) - sizeof(MINIRECORDCORE) +
+                                              name.size() + 1);
+                auto* r = static_cast<PRECORDCORE>(
+                    PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(own), MPFROMSHORT(1))));
+                auto* m = reinterpret_cast<MemberRecord*>(r);
+                std::memcpy(m->szName, name.c_str(), name.size() + 1);
+                m->pszName = m->szName;
+                m->core.pszIcon = m->szName;
+                m->cbLength = static_cast<ULONG>(i * 10);
+                RECORDINSERT insert;
+                insert.cb = sizeof insert;
+                insert.pRecordOrder = Position(CMA_END);
+                insert.zOrder = CMA_TOP;
+                insert.cRecordsInsert = 1;
+                WinSendMsg(cnr, CM_INSERTRECORD, MPFROMP(r), MPFROMP(&insert));
+            }
+            setView(cnr, CV_DETAIL | CA_DETAILSVIEWTITLES);
+            return cnr;
+        });
+    }
+
+    static void setView(HWND cnr, ULONG attributes) {
+        CNRINFO info;
+        info.cb = sizeof info;
+        info.flWindowAttr = attributes;
+        WinSendMsg(cnr, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_FLWINDOWATTR));
+    }
+
+    // The names of the selected records, as the program asks for them.
+    std::vector<std::string> selected(HWND cnr) {
+        return ask<std::vector<std::string>>([cnr] {
+            std::vector<std::string> names;
+            PRECORDCORE r = Position(CMA_FIRST);
+            while ((r = static_cast<PRECORDCORE>(PVOIDFROMMR(WinSendMsg(
+                        cnr, CM_QUERYRECORDEMPHASIS, MPFROMP(r), MPFROMSHORT(CRA_SELECTED))))) !=
+                   nullptr) {
+                names.push_back(NameOf(r));
+            }
+            return names;
+        });
+    }
+
+    // The container's widget, once the screen has made it.
+    ContainerWidget* container(HWND cnr) const {
+        WaitUntil([&] { return display_.widgetFor(cnr) != nullptr; });
+        return qobject_cast<ContainerWidget*>(display_.widgetFor(cnr));
+    }
+
+    QtDisplay display_;
+    std::unique_ptr<Program> program_;
+};
+
+void ClickRow(QAbstractItemView* view, int row, Qt::KeyboardModifiers modifiers = {}) {
+    auto* list = qobject_cast<QListView*>(view);
+    QModelIndex index = view->model()->index(row, list != nullptr ? list->modelColumn() : 1);
+    view->scrollTo(index);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers,
+                      view->visualRect(index).center());
+}
+
+TEST_F(QtContainerTest, DetailsViewShowsTenThousandRowsAndClicksSelectInTheCore) {
+    constexpr int kRows = 10000;
+    HWND cnr = createFilled(kRows);
+    ContainerWidget* widget = container(cnr);
+    ASSERT_NE(widget, nullptr);
+    QTreeView* tree = widget->treeView();
+    ASSERT_TRUE(WaitUntil([&] { return tree->model()->rowCount() == kRows; }));
+    EXPECT_EQ(widget->currentView(), tree);
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_FALSE(tree->header()->isHidden());
+    QAbstractItemModel* model = tree->model();
+    ASSERT_EQ(model->columnCount(), 3);
+    EXPECT_EQ(model->headerData(1, Qt::Horizontal).toString(), "Name");
+    EXPECT_EQ(model->headerData(2, Qt::Horizontal).toString(), "Length");
+    EXPECT_FALSE(model->index(0, 0).data(Qt::DecorationRole).isNull()) << "placeholder icon";
+    for (int row : {0, 1, 4999, kRows - 1}) {
+        EXPECT_EQ(model->index(row, 1).data().toString().toStdString(), MemberName(row)) << row;
+        EXPECT_EQ(model->index(row, 2).data().toString().toStdString(), std::to_string(row * 10))
+            << row;
+    }
+
+    // The core decides: each click's outcome is the selection the program reads back, and
+    // the view shows exactly that.
+    struct Step {
+        int row;
+        Qt::KeyboardModifiers modifiers;
+        std::vector<int> expected;
+    };
+    const Step steps[] = {
+        {3, Qt::NoModifier, {3}},
+        {7, Qt::NoModifier, {7}},
+        {9, Qt::ControlModifier, {7, 9}},
+        {12, Qt::ShiftModifier, {9, 10, 11, 12}},  // from the last Ctrl+click
+        {10, Qt::ControlModifier, {9, 11, 12}},
+        {9000, Qt::NoModifier, {9000}},
+    };
+    for (const Step& step : steps) {
+        ClickRow(tree, step.row, step.modifiers);
+        std::vector<std::string> want;
+        for (int row : step.expected) {
+            want.push_back(MemberName(row));
+        }
+        EXPECT_TRUE(WaitUntil([&] { return selected(cnr) == want; })) << "click on " << step.row;
+        EXPECT_TRUE(WaitUntil([&] {
+            for (int row = 0; row < 20; ++row) {
+                bool on = std::find(step.expected.begin(), step.expected.end(), row) !=
+                          step.expected.end();
+                if (model->index(row, 0).data(ContainerRowModel::SelectedRole).toBool() != on) {
+                    return false;
+                }
+            }
+            return model->index(9000, 0).data(ContainerRowModel::SelectedRole).toBool() ==
+                   (step.row == 9000);
+        })) << "shown after click on "
+            << step.row;
+        EXPECT_FALSE(tree->selectionModel()->hasSelection()) << "the view selects nothing itself";
+    }
+}
+
+TEST_F(QtContainerTest, AppendedRowsAreInsertedNotReset) {
+    HWND cnr = createFilled(5);
+    ContainerWidget* widget = container(cnr);
+    ASSERT_NE(widget, nullptr);
+    QAbstractItemModel* model = widget->rowModel();
+    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 5; }));
+    int resets = 0;
+    int inserted = 0;
+    QObject::connect(model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+    QObject::connect(model, &QAbstractItemModel::rowsInserted,
+                     [&](const QModelIndex&, int first, int last) {
+                         EXPECT_GE(first, 5) << "only the appended range";
+                         inserted += last - first + 1;
+                     });
+    program_->post([cnr] {
+        auto own = static_cast<ULONG>(sizeof(MemberRecord) + 32);
+        auto* r = static_cast<PRECORDCORE>(
+            PVOIDFROMMR(WinSendMsg(cnr, CM_ALLOCRECORD, MPFROMLONG(own), MPFROMSHORT(3))));
+        PRECORDCORE chain = r;
+        for (int i = 5; r != nullptr; r = r->preccNextRecord, ++i) {
+            auto* m = reinterpret_cast<MemberRecord*>(r);
+            std::string name = MemberName(i);
+            std::memcpy(m->szName, name.c_str(), name.size() + 1);
+            m->pszName = m->szName;
+            m->core.pszIcon = m->szName;
+        }
+        RECORDINSERT insert;
+        insert.cb = sizeof insert;
+        insert.pRecordOrder = Position(CMA_END);
+        insert.zOrder = CMA_TOP;
+        insert.cRecordsInsert = 3;
+        WinSendMsg(cnr, CM_INSERTRECORD, MPFROMP(chain), MPFROMP(&insert));
+    });
+    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == 8; }));
+    EXPECT_EQ(resets, 0);
+    EXPECT_EQ(inserted, 3);
+    EXPECT_EQ(model->index(7, 1).data().toString().toStdString(), MemberName(7));
+    EXPECT_EQ(model->index(0, 1).data().toString().toStdString(), MemberName(0));
+}
+
+TEST_F(QtContainerTest, NameFlowViewShowsTheNamesInAListView) {
+    HWND cnr = createFilled(50);
+    ContainerWidget* widget = container(cnr);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return widget->rowModel()->rowCount() == 50; }));
+    program_->post([cnr] { setView(cnr, CV_NAME | CV_FLOW); });
+    QListView* list = widget->listView();
+    ASSERT_TRUE(WaitUntil([&] { return widget->currentView() == list && list->isVisible(); }));
+    EXPECT_FALSE(widget->treeView()->isVisible());
+    EXPECT_EQ(list->viewMode(), QListView::ListMode);
+    EXPECT_EQ(list->flow(), QListView::TopToBottom);
+    EXPECT_TRUE(list->isWrapping());
+    ASSERT_EQ(list->model()->rowCount(), 50);
+    for (int row : {0, 49}) {
+        QModelIndex index = list->model()->index(row, list->modelColumn());
+        EXPECT_EQ(index.data(ContainerRowModel::RecordTextRole).toString().toStdString(),
+                  MemberName(row));
+    }
+
+    // A click in the list view selects in the core just as in the details view.
+    ClickRow(list, 2);
+    EXPECT_TRUE(WaitUntil([&] { return selected(cnr) == std::vector{MemberName(2)}; }));
+}
+
+}  // namespace
+}  // namespace kelvo::testing
