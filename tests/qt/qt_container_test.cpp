@@ -28,13 +28,8 @@
 namespace kelvo::testing {
 namespace {
 
-constexpr ULONG kRun = WM_USER + 1;  // mp1: a std::function<void()>* to run and delete
-
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    if (msg == kRun) {
-        std::unique_ptr<std::function<void()>> fn(
-            static_cast<std::function<void()>*>(PVOIDFROMMP(mp1)));
-        (*fn)();
+    if (RunPostedCode(msg, mp1)) {
         return nullptr;
     }
     return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -60,56 +55,12 @@ std::string MemberName(int i) {
     return "dir/member " + std::to_string(i) + ".txt";
 }
 
-// A program thread with a frame whose client runs what the test posts.
-class Program {
-  public:
-    Program() : thread_([this] { run(); }) {}
-    ~Program() {
-        if (HMQ hmq = hmq_.load(); hmq != 0) {
-            WinPostQueueMsg(hmq, WM_QUIT, nullptr, nullptr);
-        }
-        EXPECT_TRUE(WaitUntil([this] { return finished_.load(); }));
-        thread_.join();
-    }
-
-    void post(std::function<void()> fn) {
-        WinPostMsg(client, kRun, MPFROMP(new std::function<void()>(std::move(fn))), nullptr);
-    }
-
-    std::atomic<HWND> frame{0}, client{0};
-
-  private:
-    void run() {
-        HAB hab = WinInitialize(0);
-        HMQ hmq = WinCreateMsgQueue(hab, 0);
-        WinRegisterClass(hab, "QtContainerClient", ClientProc, CS_SIZEREDRAW, 8);
-        ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER;
-        HWND c = 0;
-        HWND f = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "QtContainerClient", "Container", 0, 0,
-                                    0, &c);
-        WinSetWindowPos(f, HWND_TOP, 40, 100, 600, 450, SWP_SIZE | SWP_MOVE | SWP_SHOW);
-        frame = f;
-        client = c;
-        hmq_ = hmq;
-        QMSG qmsg;
-        while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
-            WinDispatchMsg(hab, &qmsg);
-        }
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-        finished_ = true;
-    }
-
-    std::atomic<HMQ> hmq_{0};
-    std::atomic<bool> finished_{false};
-    std::thread thread_;
-};
-
 class QtContainerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         SetDisplay(&display_);
-        program_ = std::make_unique<Program>();
+        program_ = std::make_unique<Program>(
+            Program::Frame{"QtContainerClient", ClientProc, "Container", 600, 450});
         ASSERT_TRUE(WaitUntil([this] {
             return program_->client != 0 && display_.widgetFor(program_->frame) != nullptr &&
                    display_.widgetFor(program_->frame)->isVisible();

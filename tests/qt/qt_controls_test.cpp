@@ -34,8 +34,6 @@
 namespace kelvo::testing {
 namespace {
 
-constexpr ULONG kRun = WM_USER + 1;  // mp1: a std::function<void()>* to run and delete
-
 // Messages the client received: (msg, mp1).
 class Journal {
   public:
@@ -65,12 +63,9 @@ constexpr USHORT kDeleteItem = 1123;
 
 MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
-        case kRun: {
-            std::unique_ptr<std::function<void()>> fn(
-                static_cast<std::function<void()>*>(PVOIDFROMMP(mp1)));
-            (*fn)();
+        case kRun:
+            RunPostedCode(msg, mp1);
             return nullptr;
-        }
         case WM_INITMENU:
             journal.add(msg, SHORT1FROMMP(mp1));
             if (SHORT1FROMMP(mp1) == kEditMenu) {
@@ -87,53 +82,6 @@ MRESULT ClientProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     }
 }
 
-// A program thread with a frame (frame flags and resource id given) and its message loop.
-class Program {
-  public:
-    explicit Program(ULONG frameFlags = 0, ULONG resourceId = 0)
-        : thread_([this, frameFlags, resourceId] { run(frameFlags, resourceId); }) {}
-    ~Program() {
-        if (HMQ hmq = hmq_.load(); hmq != 0) {
-            WinPostQueueMsg(hmq, WM_QUIT, nullptr, nullptr);
-        }
-        EXPECT_TRUE(WaitUntil([this] { return finished_.load(); }));
-        thread_.join();
-    }
-
-    // Runs `fn` on the program thread between two messages.
-    void post(std::function<void()> fn) {
-        WinPostMsg(client, kRun, MPFROMP(new std::function<void()>(std::move(fn))), nullptr);
-    }
-
-    std::atomic<HWND> frame{0}, client{0};
-
-  private:
-    void run(ULONG frameFlags, ULONG resourceId) {
-        HAB hab = WinInitialize(0);
-        HMQ hmq = WinCreateMsgQueue(hab, 0);
-        WinRegisterClass(hab, "QtControlsClient", ClientProc, CS_SIZEREDRAW, 8);
-        ULONG flags = FCF_TITLEBAR | FCF_SIZEBORDER | frameFlags;
-        HWND c = 0;
-        HWND f = WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "QtControlsClient", "Controls", 0, 0,
-                                    resourceId, &c);
-        WinSetWindowPos(f, HWND_TOP, 40, 100, 500, 400, SWP_SIZE | SWP_MOVE | SWP_SHOW);
-        frame = f;
-        client = c;
-        hmq_ = hmq;
-        QMSG qmsg;
-        while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
-            WinDispatchMsg(hab, &qmsg);
-        }
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
-        finished_ = true;
-    }
-
-    std::atomic<HMQ> hmq_{0};
-    std::atomic<bool> finished_{false};
-    std::thread thread_;
-};
-
 class QtControlsTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -146,7 +94,8 @@ class QtControlsTest : public ::testing::Test {
     }
 
     void start(ULONG frameFlags = 0, ULONG resourceId = 0) {
-        program_ = std::make_unique<Program>(frameFlags, resourceId);
+        program_ = std::make_unique<Program>(Program::Frame{
+            "QtControlsClient", ClientProc, "Controls", 500, 400, frameFlags, resourceId});
         ASSERT_TRUE(WaitUntil([this] {
             QWidget* frame = program_->client != 0 ? widget(program_->frame) : nullptr;
             return frame != nullptr && frame->isVisible();
