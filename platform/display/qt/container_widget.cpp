@@ -46,8 +46,12 @@ class RowDelegate : public QStyledItemDelegate {
         if (!recordText_) {
             return;
         }
+        // Column 0 may be the icon column, which has no text of its own.
         option->text = index.data(ContainerRowModel::RecordTextRole).toString();
-        option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        option->features |= QStyleOptionViewItem::HasDisplay;
+        if (option->decorationPosition != QStyleOptionViewItem::Top) {
+            option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;  // else under the icon
+        }
         if (showIcon_) {
             option->icon = PlaceholderIcon();
             option->features |= QStyleOptionViewItem::HasDecoration;

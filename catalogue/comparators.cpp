@@ -1,0 +1,53 @@
+#include "catalogue/comparators.h"
+
+#include <cstdio>
+
+#include "catalogue/member_record.h"
+
+namespace kelvo {
+
+namespace {
+
+// The difference of the first differing bytes, as unsigned values; 0 when equal.
+SHORT ByteDifference(const char* a, const char* b) {
+    const auto* x = reinterpret_cast<const unsigned char*>(a);
+    const auto* y = reinterpret_cast<const unsigned char*>(b);
+    while (*x != 0 && *x == *y) {
+        ++x;
+        ++y;
+    }
+    return static_cast<SHORT>(int{*x} - int{*y});
+}
+
+template <class T>
+SHORT Order(T a, T b) {
+    return a < b ? -1 : (a > b ? 1 : 0);
+}
+
+}  // namespace
+
+SHORT CompareByName(PRECORDCORE a, PRECORDCORE b, PVOID) {
+    return ByteDifference(AsMember(a)->szName(), AsMember(b)->szName());
+}
+
+SHORT CompareByLength(PRECORDCORE a, PRECORDCORE b, PVOID) {
+    return Order(AsMember(a)->cbLength, AsMember(b)->cbLength);
+}
+
+SHORT CompareByDateTime(PRECORDCORE a, PRECORDCORE b, PVOID) {
+    auto key = [](const CDATE& d, char(&out)[16]) {
+        std::snprintf(out, sizeof out, "%04u%02u%02u", unsigned{d.year} % 10000u,
+                      unsigned{d.month} % 100u, unsigned{d.day} % 100u);
+    };
+    char keyA[16];
+    char keyB[16];
+    key(AsMember(a)->cdateFile, keyA);
+    key(AsMember(b)->cdateFile, keyB);
+    if (SHORT d = ByteDifference(keyA, keyB); d != 0) {
+        return d;
+    }
+    auto seconds = [](const CTIME& t) { return t.hours * 3600 + t.minutes * 60 + t.seconds; };
+    return Order(seconds(AsMember(a)->ctimeFile), seconds(AsMember(b)->ctimeFile));
+}
+
+}  // namespace kelvo

@@ -1,0 +1,22 @@
+// The container's columns, its four views and icon size, from the Container option word.
+#pragma once
+
+#include "platform/core/types.h"
+#include "settings/settings_record.h"
+
+namespace kelvo {
+
+// The window attributes of a view; 0 for a value that names no view.
+ULONG ViewAttributes(CnrView view);
+
+// Once, right after the container is created: view, the seven detail columns, icon size.
+void SetupContainer(HWND container);
+
+// Only the window attributes (the view commands).
+void SetContainerView(ULONG attributes);
+
+// After the settings were saved: view, icon column and icon size again from the Container
+// word; then the archive is listed again.
+void ApplyContainerView();
+
+}  // namespace kelvo

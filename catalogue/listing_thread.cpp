@@ -1,0 +1,90 @@
+#include "catalogue/listing_thread.h"
+
+#include <string>
+
+#include "catalogue/parse_listing.h"
+#include "platform/core/window_system.h"
+#include "platform/services/threads.h"
+#include "platform/services/tool_pipe.h"
+#include "shell/app_globals.h"
+#include "shell/app_messages.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr PCSZ kListingClass = "Kelvo_Update";
+
+FileTypeIconTable icons;
+
+void ListingThread() {
+    HAB hab = WinInitialize(0);
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    WinRegisterClass(hab, kListingClass, ListingWndProc, 0, 0);
+    HWND hwnd = WinCreateWindow(HWND_OBJECT, kListingClass, "", 0, 0, 0, 0, 0, HWND_OBJECT,
+                                HWND_TOP, 0, nullptr, nullptr);
+    AppGlobals.hwndListing = hwnd;
+    QMSG qmsg;
+    while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
+        WinDispatchMsg(hab, &qmsg);
+    }
+    WinDestroyWindow(hwnd);
+    // Listings asked for but not read any more: their commands must still be reaped.
+    while (WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) {
+        if (qmsg.hwnd == hwnd && qmsg.msg == UM_LISTOUTPUT) {
+            pclose(static_cast<ToolPipe*>(PVOIDFROMMP(qmsg.mp1)));
+        }
+    }
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+}
+
+}  // namespace
+
+const FileTypeIconTable& FileTypeIcons() {
+    return icons;
+}
+
+void StartListingThread() {
+    StartThread(ListingThread);
+}
+
+void StartListing() {
+    std::string archive = AppGlobals.ArchivePath.get();
+    if (archive.empty()) {
+        return;
+    }
+    // The archive is already in command-line form: quoted when it holds a blank.
+    std::string command = "unzip -qv " + archive + " 2>&1";
+    ToolPipe* pipe = popen(command.c_str(), "rt");
+    if (pipe == nullptr) {
+        return;
+    }
+    if (!WinPostMsg(AppGlobals.hwndListing, UM_LISTOUTPUT, MPFROMP(pipe), nullptr)) {
+        pclose(pipe);  // no listing window to read it
+    }
+}
+
+MRESULT ListingWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_CREATE:
+            for (std::size_t i = 0; i < kFileTypeIconIds.size(); ++i) {
+                icons.handles[i] = WinLoadPointer(HWND_DESKTOP, 0, kFileTypeIconIds[i]);
+            }
+            return nullptr;
+        case UM_LISTOUTPUT:
+            ParseListing(static_cast<ToolPipe*>(PVOIDFROMMP(mp1)));
+            return nullptr;
+        case WM_CLOSE:
+            for (HPOINTER& pointer : icons.handles) {
+                WinDestroyPointer(pointer);
+                pointer = 0;
+            }
+            WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
+            return nullptr;
+        default:
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+}  // namespace kelvo

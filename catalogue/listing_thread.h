@@ -1,0 +1,35 @@
+// The listing thread: reads and parses the archive's listings one after another, in the order
+// they were asked for, so that the main window keeps answering while a large archive is read.
+#pragma once
+
+#include <array>
+
+#include "catalogue/file_kind.h"
+#include "platform/core/types.h"
+
+namespace kelvo {
+
+// The ten file-type icons, loaded when the listing window is created (slot = FileKind value).
+// Written on the listing thread before its first listing; read by that thread only.
+struct FileTypeIconTable {
+    std::array<HPOINTER, 10> handles{};
+    HPOINTER of(FileKind kind) const { return handles[static_cast<int>(kind) - 1]; }
+};
+const FileTypeIconTable& FileTypeIcons();
+
+// The pointer resources of the slots 1 to 10.
+inline constexpr std::array<ULONG, 10> kFileTypeIconIds{4000, 4012, 4013, 4014, 4015,
+                                                        4016, 4017, 4018, 4019, 4020};
+
+// Starts the one listing thread and returns at once; it stores its window in
+// AppGlobals.hwndListing.
+void StartListingThread();
+
+// Lists ArchivePath again: starts "unzip -qv ARCHIVE 2>&1" and hands its output to the listing
+// thread. Nothing when no archive is open.
+void StartListing();
+
+// The listing window's procedure.
+MRESULT ListingWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+
+}  // namespace kelvo

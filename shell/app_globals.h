@@ -1,0 +1,45 @@
+// The process-wide record that almost every part of the program reads.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <string>
+
+#include "platform/core/types.h"
+#include "shell/shared_text.h"
+
+namespace kelvo {
+
+inline constexpr int kToolButtonCount = 13;
+inline constexpr USHORT kFirstToolButton = 100;
+
+struct AppGlobalsRecord {
+    HAB hab = 0;
+    // Handles are written once by their creator and read by other threads.
+    std::atomic<HWND> hwndFrame{0};
+    std::atomic<HWND> hwndClient{0};
+    std::atomic<HWND> hwndContainer{0};
+    std::atomic<HWND> hwndHelpInstance{0};
+    std::atomic<HWND> hwndListing{0};
+    // The current archive in command-line form (in double quotes when it holds a blank);
+    // empty when none is open.
+    SharedText ArchivePath;
+    // The settings folder given with "-i"; empty: the default place.
+    std::string szIniDir;
+    std::atomic<SHORT> fCommentOpen{0};
+    std::atomic<SHORT> cViewers{0};
+    SharedText szStatus;
+    // Indexed by command id - 100.
+    std::array<std::atomic<HWND>, kToolButtonCount> hwndToolButton{};
+    PFNWP pfnPrevClientProc = nullptr;  // main thread only
+    std::array<std::atomic<HWND>, 2> hwndViewFrame{};
+    std::atomic<HWND> hwndCommentFrame{0};
+};
+
+extern AppGlobalsRecord AppGlobals;
+
+// Every field back to zero or empty, as at the start of a process (a program run in a test
+// starts from the same state as a real one).
+void ResetAppGlobals();
+
+}  // namespace kelvo

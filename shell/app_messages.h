@@ -1,0 +1,29 @@
+// The program's own messages; a number means something only to its receiver's class.
+#pragma once
+
+#include "platform/core/constants.h"
+
+namespace kelvo {
+
+// To the main window (addressed to the frame, handled by the client).
+inline constexpr ULONG UM_RELIST = WM_USER + 0;
+inline constexpr ULONG UM_VIEWMEMBER = WM_USER + 1;
+inline constexpr ULONG UM_READCOMMENT = WM_USER + 2;
+inline constexpr ULONG UM_WRITECOMMENT = WM_USER + 3;
+inline constexpr ULONG UM_EXTRACTTO = WM_USER + 8;
+inline constexpr ULONG UM_ADDDROPPED = WM_USER + 9;
+// To the listing window: mp1 is the listing's ToolPipe, which the receiver closes.
+inline constexpr ULONG UM_LISTOUTPUT = WM_USER + 0;
+// To an operation monitor's window: mp1 the run's ToolPipe, mp2 its progress dialog.
+inline constexpr ULONG UM_WATCHRUN = WM_USER + 0;
+// To a settings page: store the page's controls in the settings.
+inline constexpr ULONG UM_APPLYPAGE = WM_USER + 0;
+inline constexpr ULONG UM_INITRADIO = WM_USER + 1;
+// To a viewer or comment frame: copy its rectangle and fonts into the settings.
+inline constexpr ULONG UM_SAVESTATE = WM_USER + 4;
+// To a progress dialog.
+inline constexpr ULONG UM_RUNSTARTED = WM_USER + 5;
+inline constexpr ULONG UM_RUNENDED = WM_USER + 6;
+inline constexpr ULONG UM_RUNSAMEARCHIVE = WM_USER + 7;
+
+}  // namespace kelvo

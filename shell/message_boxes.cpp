@@ -1,0 +1,32 @@
+#include "shell/message_boxes.h"
+
+#include "platform/core/dialog_api.h"
+#include "platform/core/resources_api.h"
+#include "shell/app_globals.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr ULONG kErrorTitle = 3006;
+constexpr ULONG kDiskTrouble = 3024;
+
+std::string LoadText(ULONG id) {
+    char buffer[200] = "";
+    WinLoadString(AppGlobals.hab, 0, id, sizeof buffer, buffer);
+    return buffer;
+}
+
+}  // namespace
+
+void ShowErrorBox(const std::string& text) {
+    WinMessageBox(HWND_DESKTOP, AppGlobals.hwndFrame, text.c_str(), LoadText(kErrorTitle).c_str(),
+                  1, MB_OK | MB_ERROR);
+}
+
+bool AskRetry() {
+    return WinMessageBox(HWND_DESKTOP, AppGlobals.hwndFrame, LoadText(kDiskTrouble).c_str(),
+                         LoadText(kErrorTitle).c_str(), 1, MB_RETRYCANCEL | MB_ERROR) == MBID_RETRY;
+}
+
+}  // namespace kelvo

@@ -1,0 +1,114 @@
+#include "shell/program_entry.h"
+
+#include <string>
+
+#include "catalogue/listing_thread.h"
+#include "operations/list_files.h"
+#include "platform/core/resources_api.h"
+#include "platform/core/window_system.h"
+#include "platform/services/dos.h"
+#include "settings/settings_record.h"
+#include "shell/app_globals.h"
+#include "shell/main_window.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr ULONG kProgramName = 3001;
+constexpr ULONG kFrameResources = 4000;
+
+}  // namespace
+
+CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
+    CommandLine result;
+    std::size_t next = 0;
+    if (arguments.size() >= 2 && arguments[0] == "-i") {
+        result.iniDir = arguments[1];
+        next = 2;
+    }
+    if (next < arguments.size()) {
+        result.archive = QuoteIfBlank(arguments[next]);
+    }
+    return result;
+}
+
+void UpdateTitle() {
+    char name[200] = "";
+    WinLoadString(AppGlobals.hab, 0, kProgramName, sizeof name, name);
+    std::string title = name;
+    if (std::string archive = AppGlobals.ArchivePath.get(); !archive.empty()) {
+        title += " - " + archive;
+    }
+    WinSetWindowText(AppGlobals.hwndFrame, title.c_str());
+}
+
+const char* QueryProgramPath() {
+    static const std::string path = QueryExecutablePath();
+    return path.c_str();
+}
+
+std::string WithoutEnclosingQuotes(std::string_view name) {
+    if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
+        name = name.substr(1, name.size() - 2);
+    }
+    return std::string(name);
+}
+
+std::uint64_t QueryFileSize(std::string_view name) {
+    FILESTATUS3 status;
+    std::string file = WithoutEnclosingQuotes(name);
+    if (DosQueryPathInfo(file.c_str(), FIL_STANDARD, &status, sizeof status) != NO_ERROR) {
+        return 0;
+    }
+    return status.cbFile;
+}
+
+int KelvoMain(int argc, char** argv) {
+    // Every run starts from the state of a fresh process.
+    ResetAppGlobals();
+    ProgramSettings() = SettingsRecord{};
+
+    std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+    CommandLine command = ReadCommandLine(arguments);
+    AppGlobals.szIniDir = command.iniDir;
+    AppGlobals.ArchivePath.set(command.archive);
+
+    HAB hab = WinInitialize(0);
+    AppGlobals.hab = hab;
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    WinRegisterClass(hab, kMainClientClass, MainWndProc, CS_SIZEREDRAW, 4);
+
+    ULONG flags = FCF_STANDARD;
+    HWND client = 0;
+    HWND frame = WinCreateStdWindow(HWND_DESKTOP, WS_ANIMATE, &flags, kMainClientClass, nullptr, 0,
+                                    0, kFrameResources, &client);
+    AppGlobals.hwndFrame = frame;
+    AppGlobals.hwndClient = client;
+
+    const WindowPlace place = ProgramSettings().main;
+    WinSetWindowPos(frame, HWND_TOP, place.x, place.y, place.cx, place.cy,
+                    SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
+
+    StartListingThread();
+    if (!AppGlobals.ArchivePath.empty()) {
+        while (AppGlobals.hwndListing == 0) {
+            DosSleep(20);
+        }
+        StartListing();
+    }
+    UpdateTitle();
+
+    QMSG qmsg;
+    while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
+        WinDispatchMsg(hab, &qmsg);
+    }
+
+    RemoveListFiles();
+    WinDestroyWindow(frame);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    return 0;
+}
+
+}  // namespace kelvo
