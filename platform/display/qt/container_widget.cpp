@@ -12,6 +12,7 @@
 #include <QStyledItemDelegate>
 #include <QTreeView>
 #include <algorithm>
+#include <utility>
 
 #include "platform/core/container_api.h"
 #include "platform/core/input_messages.h"
@@ -26,6 +27,13 @@ QIcon PlaceholderIcon() {
     return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
 }
 
+// The widest text an item of the icon view makes room for; longer texts are elided.
+constexpr int kIconViewMaxTextWidth = 200;
+
+// While a listing has fewer rows than this, appended rows fit the details view's columns to
+// their contents again (about the rows a column measures); after that the widths stay.
+constexpr int kFitColumnsBelowRows = 1000;
+
 // Draws the core's selection (the view itself selects nothing) and, in the list views, the
 // record's own text with or without its icon.
 class RowDelegate : public QStyledItemDelegate {
@@ -34,6 +42,29 @@ class RowDelegate : public QStyledItemDelegate {
         : QStyledItemDelegate(parent), recordText_(recordText) {}
 
     void setShowIcon(bool show) { showIcon_ = show; }
+
+    // The list views give every item one size, which they ask for with a single sample row:
+    // sized for the widest record text, no item cuts its text short.
+    const QString& widestText() const { return widest_; }
+    void setWidestText(QString text) { widest_ = std::move(text); }
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        if (!recordText_) {
+            return QStyledItemDelegate::sizeHint(option, index);
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (opt.fontMetrics.horizontalAdvance(widest_) >
+            opt.fontMetrics.horizontalAdvance(opt.text)) {
+            opt.text = widest_;
+        }
+        if (opt.decorationPosition == QStyleOptionViewItem::Top) {
+            opt.text = opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, kIconViewMaxTextWidth);
+        }
+        const QWidget* widget = opt.widget;
+        QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
+        return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+    }
 
   protected:
     void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override {
@@ -64,6 +95,7 @@ class RowDelegate : public QStyledItemDelegate {
   private:
     const bool recordText_;
     bool showIcon_ = true;
+    QString widest_;
 };
 
 }  // namespace
@@ -176,6 +208,9 @@ ContainerWidget::ContainerWidget(HWND hwnd, QWidget* parent)
     tree_->setRootIsDecorated(false);
     tree_->setItemsExpandable(false);
     tree_->setAllColumnsShowFocus(true);
+    // The columns keep the widths that fit them; a wider view leaves room on the right rather
+    // than moving the last column's right-aligned numbers away from its title.
+    tree_->header()->setStretchLastSection(false);
     tree_->setItemDelegate(new RowDelegate(false, tree_));
     list_->setUniformItemSizes(true);
     list_->setLayoutMode(QListView::Batched);
@@ -227,7 +262,43 @@ QAbstractItemView* ContainerWidget::currentView() const {
 
 void ContainerWidget::apply(const ContainerSnapshot& snapshot) {
     applying_ = true;
+    const int before = model_->rowCount();
     model_->apply(snapshot);
+    const int after = model_->rowCount();
+
+    // The widest record text: from the new rows, or from all when rows went away.
+    auto* delegate = static_cast<RowDelegate*>(list_->itemDelegate());
+    const QFontMetrics metrics = list_->fontMetrics();
+    const bool fromAll = snapshot.reset || after < before;
+    QString widest = fromAll ? QString() : delegate->widestText();
+    int widestWidth = metrics.horizontalAdvance(widest);
+    auto consider = [&](QString text) {
+        if (int width = metrics.horizontalAdvance(text); width > widestWidth) {
+            widest = std::move(text);
+            widestWidth = width;
+        }
+    };
+    if (fromAll) {
+        for (int row = 0; row < after; ++row) {
+            consider(model_->index(row, 0).data(ContainerRowModel::RecordTextRole).toString());
+        }
+    } else {
+        for (const ContainerRow& row : snapshot.rows) {
+            consider(QString::fromStdString(row.text));
+        }
+    }
+    if (widest != delegate->widestText()) {
+        delegate->setWidestText(widest);
+        if (currentView() == list_ && after <= before) {
+            list_->doItemsLayout();  // inserted rows lay the items out again by themselves
+        }
+    }
+
+    if (after > before && before < kFitColumnsBelowRows) {
+        for (int column = 0; column < model_->columnCount(); ++column) {
+            tree_->resizeColumnToContents(column);
+        }
+    }
     showView(snapshot.viewAttributes);
     applying_ = false;
 }
