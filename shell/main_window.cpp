@@ -6,14 +6,23 @@
 #include "catalogue/comparators.h"
 #include "catalogue/container_view.h"
 #include "catalogue/listing_thread.h"
+#include "catalogue/marking.h"
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
+#include "platform/core/dialog_api.h"
+#include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
+#include "platform/services/beep.h"
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
 #include "shell/app_messages.h"
+#include "shell/help_requests.h"
+#include "shell/menu_states.h"
 #include "shell/message_boxes.h"
+#include "shell/new_archive.h"
+#include "shell/popup_menus.h"
+#include "shell/product_info.h"
 #include "shell/program_entry.h"
 #include "shell/status_line.h"
 #include "shell/toolbar.h"
@@ -55,6 +64,7 @@ void CreateMainClient(HWND client) {
 
     AppGlobals.pfnPrevClientProc = WinSubclassWindow(client, MainSubclassProc);
     SetFont(container, settings.listboxFont);
+    CreateToolbar(client);
     WinSetWindowPtr(client, QWL_USER, std::make_unique<MainWindowData>().release());
 }
 
@@ -82,14 +92,73 @@ void CloseArchive(HWND client) {
     InvalidateStatusLine();
 }
 
+std::string LoadText(ULONG id) {
+    char buffer[200] = "";
+    WinLoadString(AppGlobals.hab, 0, id, sizeof buffer, buffer);
+    return buffer;
+}
+
+// Deletes the archive file after asking; the archive is closed whether or not it could be.
+void DeleteArchive(HWND client) {
+    ULONG answer = WinMessageBox(HWND_DESKTOP, AppGlobals.hwndFrame, LoadText(3009).c_str(),
+                                 LoadText(3007).c_str(), 1, MB_YESNO | MB_ICONQUESTION);
+    if (answer != MBID_YES) {
+        return;
+    }
+    if (std::string archive = AppGlobals.ArchivePath.get(); !archive.empty()) {
+        std::remove(WithoutEnclosingQuotes(archive).c_str());  // a failure is not reported
+    }
+    WinSendMsg(client, WM_COMMAND, MPFROMSHORT(1113), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+}
+
+void RunMarkChoice(HWND client, ULONG mode) {
+    WinDlgBox(HWND_DESKTOP, client, MarkChoiceDlgProc, 0, 2400, &mode);
+}
+
 void DispatchCommand(HWND client, USHORT id) {
     switch (id) {
+        case 1111:
+        case 100:
+            WinDlgBox(HWND_DESKTOP, client, NewArchiveDlgProc, 0, 2400, nullptr);
+            break;
         case 1113:
         case 102:
             CloseArchive(client);
             break;
+        case 1114:
+            DeleteArchive(client);
+            break;
+        case 1131:
+        case 108:
+            MarkAll(true);
+            UpdateToolbar();
+            break;
+        case 1132:
+        case 109:
+            RunMarkChoice(client, 0);
+            UpdateToolbar();
+            break;
+        case 1133:
+        case 110:
+            MarkAll(false);
+            UpdateToolbar();
+            break;
+        case 1134:
+        case 111:
+            RunMarkChoice(client, 1);
+            UpdateToolbar();
+            break;
+        case 112:
+            DisplayHelpPanel(5500);
+            break;
+        case 1144:
+            DisplayHelpPanel(0);
+            break;
+        case 1145:
+            WinDlgBox(HWND_DESKTOP, client, ProductInfoDlgProc, 0, 2990, nullptr);
+            break;
         default:
-            break;  // commands of dialogs and windows still to come do nothing yet
+            break;  // commands of windows still to come do nothing yet
     }
 }
 
@@ -137,9 +206,21 @@ MRESULT MainSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             ViewOrSortCommand(SHORT1FROMMP(mp1));
             break;
         case WM_CONTROL:
-            if (SHORT2FROMMP(mp1) == CN_EMPHASIS) {
-                UpdateToolbar();
-                UpdateStatusText();
+            switch (SHORT2FROMMP(mp1)) {
+                case CN_EMPHASIS:
+                    UpdateToolbar();
+                    UpdateStatusText();
+                    break;
+                case CN_ENTER:
+                    if (AppGlobals.cViewers > 1) {
+                        DosBeep(1000, 300);  // two viewers are open already
+                    }
+                    break;
+                case CN_CONTEXTMENU:
+                    ShowContainerPopup(static_cast<PRECORDCORE>(PVOIDFROMMP(mp2)));
+                    break;
+                default:
+                    break;
             }
             break;
         default:
@@ -153,9 +234,15 @@ MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_CREATE:
             CreateMainClient(hwnd);
             break;
+        case WM_SIZE:
+            LayoutToolbar(SHORT2FROMMP(mp2));
+            break;
         case WM_PAINT:
             PaintMainClient(hwnd);
             return nullptr;
+        case WM_INITMENU:
+            InitMenuItems(SHORT1FROMMP(mp1), HWNDFROMMP(mp2));
+            break;
         case WM_PRESPARAMCHANGED:
             WinInvalidateRect(hwnd, nullptr, FALSE);
             break;

@@ -329,8 +329,10 @@ TEST_F(ProgramTest, TheStandardSortAndViewComeFromTheSettings) {
         writeSettings(settings, c.word);
         KelvoRun run(display, {"-i", settings, archive});
         ASSERT_TRUE(run.waitForListing(3));
+        // The totals may reach the screen a moment before the sort that ends the listing.
+        EXPECT_TRUE(Until(display, [&](const Screen& s) { return ShownNames(s) == c.order; }))
+            << ::testing::PrintToString(ShownNames(display.screen()));
         Screen s = display.screen();
-        EXPECT_EQ(ShownNames(s), c.order);
         EXPECT_EQ(ContainerOn(s)->viewAttributes, c.attributes);
         EXPECT_EQ(ContainerOn(s)->columns.size(), c.columns);
     }

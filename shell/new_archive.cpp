@@ -1,0 +1,134 @@
+#include "shell/new_archive.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+
+#include "operations/list_files.h"
+#include "platform/core/container_api.h"
+#include "platform/core/control_constants.h"
+#include "platform/core/dialog_api.h"
+#include "platform/core/resources_api.h"
+#include "platform/core/window_system.h"
+#include "platform/services/dos.h"
+#include "shell/app_globals.h"
+#include "shell/help_requests.h"
+#include "shell/message_boxes.h"
+#include "shell/program_entry.h"
+#include "shell/status_line.h"
+#include "shell/toolbar.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr USHORT kEntry = 2400;
+constexpr USHORT kLabel = 2402;
+constexpr ULONG kNameLimit = 260;
+
+std::string LoadText(ULONG id) {
+    char buffer[200] = "";
+    WinLoadString(AppGlobals.hab, 0, id, sizeof buffer, buffer);
+    return buffer;
+}
+
+std::string EntryText(HWND dialog) {
+    std::string text(kNameLimit + 1, '\0');
+    ULONG length = WinQueryDlgItemText(dialog, kEntry, static_cast<LONG>(text.size()), text.data());
+    text.resize(length);
+    return text;
+}
+
+bool IsFolder(const std::string& folder) {
+    DosError(FERR_DISABLEHARDERR);
+    FILESTATUS3 status;
+    bool folderExists =
+        DosQueryPathInfo(folder.c_str(), FIL_STANDARD, &status, sizeof status) == NO_ERROR &&
+        (status.attrFile & FILE_DIRECTORY) != 0;
+    DosError(FERR_ENABLEHARDERR);
+    return folderExists;
+}
+
+bool FileExists(const std::string& name) {
+    FILESTATUS3 status;
+    return DosQueryPathInfo(name.c_str(), FIL_STANDARD, &status, sizeof status) == NO_ERROR;
+}
+
+// OK: true when the name was taken and the dialog may close.
+bool TakeName(HWND dialog) {
+    const std::string name = WithZipSuffix(EntryText(dialog));
+    if (std::size_t slash = name.rfind('/'); slash != std::string::npos) {
+        if (!IsFolder(name.substr(0, slash + 1))) {
+            ShowErrorBox(LoadText(3021));
+            return false;
+        }
+    }
+    if (FileExists(name)) {
+        ULONG answer =
+            WinMessageBox(HWND_DESKTOP, AppGlobals.hwndFrame, LoadText(3019).c_str(),
+                          LoadText(3007).c_str(), 1, MB_YESNO | MB_WARNING | MB_DEFBUTTON2);
+        if (answer != MBID_YES) {
+            return false;
+        }
+        std::remove(name.c_str());
+    }
+    AppGlobals.ArchivePath.set(QuoteIfBlank(name));
+    UpdateTitle();
+    WinSendMsg(AppGlobals.hwndContainer, CM_REMOVERECORD, nullptr,
+               MPFROM2SHORT(0, CMA_FREE | CMA_INVALIDATE));
+    UpdateToolbar();
+    AppGlobals.szStatus.clear();
+    InvalidateStatusLine();
+    return true;
+}
+
+}  // namespace
+
+std::string WithZipSuffix(const std::string& name) {
+    const std::string suffix = ".zip";
+    if (name.size() >= suffix.size()) {
+        std::string end = name.substr(name.size() - suffix.size());
+        std::transform(end.begin(), end.end(), end.begin(),
+                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+        if (end == suffix) {
+            return name;
+        }
+    }
+    return name + suffix;
+}
+
+MRESULT NewArchiveDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    switch (msg) {
+        case WM_INITDLG:
+            WinSetWindowText(hwnd, LoadText(3012).c_str());
+            WinSetDlgItemText(hwnd, kLabel, LoadText(3015).c_str());
+            WinSendDlgItemMsg(hwnd, kEntry, EM_SETTEXTLIMIT, MPFROMSHORT(kNameLimit), nullptr);
+            return nullptr;
+        case WM_CONTROL:
+            if (SHORT1FROMMP(mp1) == kEntry && SHORT2FROMMP(mp1) == EN_CHANGE) {
+                bool named = EntryText(hwnd).find_first_not_of(' ') != std::string::npos;
+                WinEnableControl(hwnd, DID_OK, named ? TRUE : FALSE);
+            }
+            return nullptr;
+        case WM_COMMAND:
+            switch (SHORT1FROMMP(mp1)) {
+                case DID_OK:
+                    if (TakeName(hwnd)) {
+                        WinDismissDlg(hwnd, 1);
+                    }
+                    return nullptr;
+                case DID_CANCEL:
+                    WinDismissDlg(hwnd, 0);
+                    return nullptr;
+                default:
+                    return nullptr;
+            }
+        case WM_HELP:
+            DisplayHelpPanel(5101);
+            return nullptr;
+        default:
+            return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    }
+}
+
+}  // namespace kelvo
