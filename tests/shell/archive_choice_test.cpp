@@ -1,0 +1,167 @@
+// Choosing the archive from the main window: a new one by name, deleting the current one.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/core/control_constants.h"
+#include "tests/shell/kelvo_run.h"
+#include "tests/shell/program_fixture.h"
+
+namespace kelvo::testing {
+namespace {
+
+class ArchiveChoiceTest : public ProgramFixture {
+  public:
+    HWND waitForModal(const std::string& title) {
+        HWND found = 0;
+        Until(display, [&](const Screen& s) { return (found = ModalTitled(s, title)) != 0; });
+        return found;
+    }
+    bool gone(HWND window) {
+        return Until(display, [&](const Screen& s) {
+            const ScreenWindow* w = s.find(window);
+            return w == nullptr || !w->visible;
+        });
+    }
+    std::string title() const { return display.screen().find(AppGlobals.hwndFrame)->text; }
+
+    // Opens the new-archive dialog, types `name` and presses OK; returns the dialog.
+    HWND newArchive(const std::string& name) {
+        WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(1111), nullptr);
+        HWND dialog = waitForModal("Create new archive");
+        EXPECT_NE(dialog, 0u);
+        Screen s = display.screen();
+        EXPECT_EQ(s.find(s.child(dialog, 2402))->text, "Name:");
+        EXPECT_FALSE(s.find(s.child(dialog, 2403))->visible);
+        display.editText(s.child(dialog, 2400), name);
+        EXPECT_TRUE(Until(
+            display, [&](const Screen& n) { return n.find(n.child(dialog, DID_OK))->enabled; }));
+        display.click(s.child(dialog, DID_OK));
+        return dialog;
+    }
+};
+
+struct NewNameCase {
+    std::string typed;    // under the test's folder
+    std::string archive;  // the archive it becomes, under the test's folder
+};
+
+TEST_F(ArchiveChoiceTest, ANewArchiveIsNamedButNotWritten) {
+    const NewNameCase cases[] = {
+        {"backup", "backup.zip"},
+        {"BACKUP.ZIP", "BACKUP.ZIP"},
+        {"data.zi", "data.zi.zip"},
+        {"with blank", "with blank.zip"},
+    };
+    const std::string listed = makeArchive("listed.zip", {{"a.txt", "a"}});
+    KelvoRun run(display, {"-i", settings, listed});
+    ASSERT_TRUE(run.waitForListing(1));
+    for (const NewNameCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        HWND dialog = newArchive(dir / c.typed);
+        ASSERT_TRUE(gone(dialog));
+        const std::string full = dir / c.archive;
+        const std::string shown = full.find(' ') != std::string::npos ? "\"" + full + "\"" : full;
+        EXPECT_TRUE(Until(display, [&](const Screen& s) {
+            return s.find(AppGlobals.hwndFrame)->text == "Kelvo - " + shown &&
+                   ContainerOn(s)->rows.empty() && StatusLineText(s).empty();
+        })) << title();
+        EXPECT_FALSE(fs::exists(full));
+    }
+}
+
+TEST_F(ArchiveChoiceTest, AFolderThatDoesNotExistKeepsTheDialogOpen) {
+    KelvoRun run(display, {"-i", settings});
+    HWND dialog = newArchive(dir / "nosuchdir/a.zip");
+    HWND box = waitForModal("Error !");
+    ASSERT_NE(box, 0u);
+    EXPECT_EQ(display.screen().staticText(box), "Couldn't access the given path!");
+    display.click(display.screen().child(box, MBID_OK));
+    ASSERT_TRUE(gone(box));
+    EXPECT_TRUE(display.screen().find(dialog)->visible);
+    EXPECT_EQ(title(), "Kelvo");
+    display.click(display.screen().child(dialog, DID_CANCEL));
+    EXPECT_TRUE(gone(dialog));
+    EXPECT_EQ(title(), "Kelvo");
+}
+
+TEST_F(ArchiveChoiceTest, AnExistingFileIsReplacedOnlyAfterYes) {
+    const std::string existing = makeArchive("old.zip", {{"a.txt", "a"}});
+    KelvoRun run(display, {"-i", settings});
+
+    HWND dialog = newArchive(existing);
+    HWND box = waitForModal("Attention !");
+    ASSERT_NE(box, 0u);
+    EXPECT_EQ(display.screen().staticText(box),
+              "A file with this name already exists. Should it be overwritten?");
+    EXPECT_EQ(display.screen().find(box)->info.messageStyle & MB_DEFBUTTON2, MB_DEFBUTTON2);
+    display.click(display.screen().child(box, MBID_NO));
+    ASSERT_TRUE(gone(box));
+    EXPECT_TRUE(display.screen().find(dialog)->visible);
+    EXPECT_TRUE(fs::exists(existing));
+
+    display.click(display.screen().child(dialog, DID_OK));
+    box = waitForModal("Attention !");
+    ASSERT_NE(box, 0u);
+    display.click(display.screen().child(box, MBID_YES));
+    EXPECT_TRUE(gone(dialog));
+    EXPECT_FALSE(fs::exists(existing));
+    EXPECT_TRUE(Until(display, [&](const Screen& s) {
+        return s.find(AppGlobals.hwndFrame)->text == "Kelvo - " + existing;
+    }));
+}
+
+struct DeleteCase {
+    const char* name;
+    ULONG answer;
+    bool undeletable;  // the archive's name is taken by a folder by the time of the answer
+    bool closed;
+    bool fileGone;
+};
+
+TEST_F(ArchiveChoiceTest, DeletingTheArchiveAsksFirstAndClosesIt) {
+    const DeleteCase cases[] = {
+        {"No", MBID_NO, false, false, false},
+        {"Yes", MBID_YES, false, true, true},
+        {"Yes on a file that cannot be deleted", MBID_YES, true, true, false},
+    };
+    for (const DeleteCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string archive = makeArchive("del.zip", {{"a.txt", "a"}});
+        KelvoRun run(display, {"-i", settings, archive});
+        ASSERT_TRUE(run.waitForListing(1));
+        if (c.undeletable) {
+            fs::remove(archive);
+            fs::create_directories(archive + "/inside");
+        }
+        WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(1114), nullptr);
+        HWND box = waitForModal("Attention !");
+        ASSERT_NE(box, 0u);
+        display.click(display.screen().child(box, c.answer));
+        ASSERT_TRUE(gone(box));
+        const std::string expected = c.closed ? "Kelvo" : "Kelvo - " + archive;
+        EXPECT_TRUE(Until(display, [&](const Screen& s) {
+            return s.find(AppGlobals.hwndFrame)->text == expected &&
+                   ContainerOn(s)->rows.size() == (c.closed ? 0u : 1u);
+        })) << title();
+        EXPECT_EQ(fs::exists(archive), !c.fileGone);
+        EXPECT_EQ(ModalTitled(display.screen(), "Error !"), 0u);  // no message
+        run.close();
+        fs::remove_all(archive);
+    }
+}
+
+TEST_F(ArchiveChoiceTest, DeleteWithNoArchiveOpenStillAsks) {
+    KelvoRun run(display, {"-i", settings});
+    WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(1114), nullptr);
+    HWND box = waitForModal("Attention !");
+    ASSERT_NE(box, 0u);
+    display.click(display.screen().child(box, MBID_YES));
+    EXPECT_TRUE(gone(box));
+    EXPECT_EQ(title(), "Kelvo");
+}
+
+}  // namespace
+}  // namespace kelvo::testing
