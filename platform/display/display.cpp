@@ -1,5 +1,6 @@
 #include "platform/display/display.h"
 
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 
@@ -24,8 +25,25 @@ LocalClipboard& Clipboard() {
 
 }  // namespace
 
-FontMetrics Display::fontMetrics(const std::string&) {
-    return FontMetrics{};
+// Without a screen, a font measures in proportion to its point size ("20.Helv" is two and a
+// half times "8.Helv"); a font without a size measures as 8 points.
+FontMetrics Display::fontMetrics(const std::string& font) {
+    FontMetrics metrics;
+    LONG points = 0;
+    for (char c : font) {
+        if (c < '0' || c > '9' || points > 1000) {
+            break;
+        }
+        points = points * 10 + (c - '0');
+    }
+    if (points <= 0 || points == 8) {
+        return metrics;
+    }
+    metrics.height = 2 * points;
+    metrics.ascent = (3 * metrics.height) / 4;
+    metrics.descent = metrics.height - metrics.ascent;
+    metrics.averageCharWidth = std::max<LONG>(1, (7 * points + 4) / 8);
+    return metrics;
 }
 
 SIZEL Display::textExtent(const std::string& font, const std::string& text) {

@@ -90,7 +90,9 @@ class KelvoRun {
         });
         EXPECT_TRUE(Until(display_, [](const Screen& s) {
             HWND frame = AppGlobals.hwndFrame;
-            return frame != 0 && s.shown(frame) && AppGlobals.hwndListing != 0;
+            // The title is the last step of the start-up before the message loop.
+            const ScreenWindow* w = frame != 0 ? s.find(frame) : nullptr;
+            return w != nullptr && s.shown(frame) && w->text.starts_with("Kelvo");
         })) << "the main window never appeared";
     }
     ~KelvoRun() {
