@@ -1,2 +1,3 @@
-# The string table and the call that loads a string from it.
-kelvo_test(resources_test LABEL platform SOURCES string_table_test.cpp LIBS kelvo_platform kelvo_resources)
+# The string table and the call that loads a string from it; the image table.
+kelvo_test(resources_test LABEL platform SOURCES string_table_test.cpp images_test.cpp
+  LIBS kelvo_platform kelvo_resources)

@@ -17,14 +17,21 @@
 #include "platform/core/container_api.h"
 #include "platform/core/input_messages.h"
 #include "platform/core/window_system.h"
+#include "platform/display/qt/resource_images.h"
 
 namespace kelvo {
 
 namespace {
 
-// Records carry icon handles the screen cannot draw yet: every icon shows as this one.
+// The icon of a record whose pointer has no image.
 QIcon PlaceholderIcon() {
     return QApplication::style()->standardIcon(QStyle::SP_FileIcon);
+}
+
+// A record's icon: its pointer's image.
+QIcon RowIcon(HPOINTER pointer) {
+    QIcon icon = PointerIcon(pointer);
+    return icon.isNull() ? PlaceholderIcon() : icon;
 }
 
 // The widest text an item of the icon view makes room for; longer texts are elided.
@@ -84,7 +91,7 @@ class RowDelegate : public QStyledItemDelegate {
             option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;  // else under the icon
         }
         if (showIcon_) {
-            option->icon = PlaceholderIcon();
+            option->icon = index.data(ContainerRowModel::RecordIconRole).value<QIcon>();
             option->features |= QStyleOptionViewItem::HasDecoration;
         } else {
             option->icon = QIcon();
@@ -168,7 +175,7 @@ QVariant ContainerRowModel::data(const QModelIndex& index, int role) const {
             }
             return QString::fromStdString(row.cells[column]);
         case Qt::DecorationRole:
-            return (flData & CFA_BITMAPORICON) != 0 ? QVariant(PlaceholderIcon()) : QVariant();
+            return (flData & CFA_BITMAPORICON) != 0 ? QVariant(RowIcon(row.icon)) : QVariant();
         case Qt::TextAlignmentRole:
             if ((flData & CFA_RIGHT) != 0) {
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -181,6 +188,8 @@ QVariant ContainerRowModel::data(const QModelIndex& index, int role) const {
             return row.selected;
         case RecordTextRole:
             return QString::fromStdString(row.text);
+        case RecordIconRole:
+            return RowIcon(row.icon);
         default:
             return {};
     }

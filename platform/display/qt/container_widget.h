@@ -24,6 +24,8 @@ class ContainerRowModel : public QAbstractTableModel {
     static constexpr int SelectedRole = Qt::UserRole + 1;
     // The record's own text, which the icon, name and text views show (QString).
     static constexpr int RecordTextRole = Qt::UserRole + 2;
+    // The record's icon, which the icon, name and text views show (QIcon).
+    static constexpr int RecordIconRole = Qt::UserRole + 3;
 
     using QAbstractTableModel::QAbstractTableModel;
 

@@ -23,6 +23,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QThread>
+#include <QToolButton>
 #include <cmath>
 #include <condition_variable>
 #include <cstring>
@@ -38,6 +39,7 @@
 #include "platform/display/qt/container_widget.h"
 #include "platform/display/qt/key_input.h"
 #include "platform/display/qt/paint_replay.h"
+#include "platform/display/qt/resource_images.h"
 #include "platform/display/qt/widget_text.h"
 
 namespace kelvo {
@@ -95,7 +97,7 @@ void ShowCheck(QWidget* widget, USHORT state) {
     }
 }
 
-// Images do not exist yet: each handle gets a square of its own colour.
+// A handle without an image gets a square of its own colour.
 QPixmap PlaceholderIcon(ULONG handle) {
     QPixmap pixmap(32, 32);
     pixmap.fill(handle == 0 ? QColor(Qt::transparent)
@@ -106,6 +108,30 @@ QPixmap PlaceholderIcon(ULONG handle) {
         painter.drawRect(0, 0, 31, 31);
     }
     return pixmap;
+}
+
+// What an icon static shows for a pointer handle.
+QPixmap StaticImage(ULONG handle) {
+    QPixmap image = PointerPixmap(handle);
+    return image.isNull() ? PlaceholderIcon(handle) : image;
+}
+
+// A bitmap button shows the bitmap its text names ("#100") in place of the text.
+bool IsBitmapButton(ULONG style) {
+    return (style & BS_BITMAP) != 0 && !IsCheckBox(style) && !IsRadioButton(style);
+}
+
+void ShowButtonText(QAbstractButton* button, ULONG style, const std::string& text) {
+    if (IsBitmapButton(style)) {
+        if (QPixmap bitmap = ResourcePixmap(ResourceIdNamedBy(text)); !bitmap.isNull()) {
+            button->setIcon(QIcon(bitmap));
+            button->setIconSize(bitmap.size());
+            button->setText(QString());
+            return;
+        }
+        button->setIcon(QIcon());
+    }
+    button->setText(MnemonicText(text));
 }
 
 QMessageBox::Icon MessageIcon(ULONG style) {
@@ -371,7 +397,7 @@ void QtDisplay::staticHandle(HWND hwnd, ULONG handle) {
             return;
         }
         if (auto* label = qobject_cast<QLabel*>(entry->widget)) {
-            label->setPixmap(PlaceholderIcon(handle));
+            label->setPixmap(StaticImage(handle));
         }
     });
 }
@@ -667,6 +693,9 @@ QWidget* QtDisplay::createWidget(const WindowInfo& info, QWidget* parentWidget) 
                 frame->setWindowFlags(Qt::Dialog);
             }
             frame->setWindowTitle(QString::fromStdString(info.text));
+            if ((info.frameFlags & FCF_ICON) != 0) {
+                frame->setWindowIcon(ResourceIcon(info.resourceId));
+            }
             frame->setMinimumSize(0, 0);
             frame->setFocusPolicy(Qt::StrongFocus);
             return frame;
@@ -768,7 +797,18 @@ QWidget* QtDisplay::createButton(const WindowInfo& info, QWidget* parentWidget) 
         });
         return button;
     }
-    // Bitmap buttons show their text until images are loaded.
+    if (IsBitmapButton(info.style)) {
+        // A toolbar's button: its bitmap on a flat button that rises under the mouse.
+        auto* button = new QToolButton(parentWidget);
+        button->setAutoRaise(true);
+        button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        ShowButtonText(button, info.style, info.text);
+        button->setFocusPolicy((info.style & BS_NOPOINTERFOCUS) != 0 ? Qt::TabFocus
+                                                                     : Qt::StrongFocus);
+        connect(button, &QToolButton::clicked, this,
+                [hwnd] { WinPostMsg(hwnd, WM_BUTTON1CLICK, nullptr, MPFROM2SHORT(0, 0)); });
+        return button;
+    }
     auto* button = new QPushButton(MnemonicText(info.text), parentWidget);
     button->setAutoDefault(false);
     button->setDefault((info.style & BS_DEFAULT) != 0);
@@ -786,8 +826,12 @@ QWidget* QtDisplay::createStatic(const WindowInfo& info, QWidget* parentWidget) 
             return new QGroupBox(LabelText(info.text), parentWidget);
         case SS_ICON:
         case SS_BITMAP: {
+            // An icon static names its pointer, a bitmap static its bitmap, as "#id"; the core
+            // reports the icon's handle as soon as it has loaded the pointer.
             auto* label = new QLabel(parentWidget);
-            label->setPixmap(PlaceholderIcon(0));
+            QPixmap named = ResourcePixmap(ResourceIdNamedBy(info.text));
+            label->setPixmap(named.isNull() ? PlaceholderIcon(0) : named);
+            label->setAlignment(Qt::AlignCenter);
             return label;
         }
         default: {
@@ -831,7 +875,7 @@ void QtDisplay::showText(Entry& entry, const std::string& text) {
             entry.box->setWindowTitle(QString::fromStdString(text));
         }
     } else if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
-        button->setText(MnemonicText(text));
+        ShowButtonText(button, entry.style, text);
     } else if (auto* group = qobject_cast<QGroupBox*>(widget)) {
         group->setTitle(LabelText(text));
     } else if (auto* label = qobject_cast<QLabel*>(widget); label != nullptr &&
