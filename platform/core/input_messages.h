@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "platform/core/types.h"
 
@@ -33,6 +34,11 @@ constexpr ULONG WMP_CNRSELECT = 0xFF07;
 constexpr ULONG WMP_CNRENTER = 0xFF08;
 // The user asked for a container's context menu: mp1 = the row index, or -1 for none.
 constexpr ULONG WMP_CNRCONTEXTMENU = 0xFF09;
+// Sent to a file dialog's window: the user chose files (mp2 = TRUE, mp1 = the ticket of their
+// names, each ended by a zero byte) or cancelled (mp2 = FALSE). See PostFileChoice.
+constexpr ULONG WMP_FILECHOICE = 0xFF10;
+// Sent to a menu window: the user asks for help (F1) while the item mp1 is highlighted.
+constexpr ULONG WMP_MENUHELP = 0xFF11;
 constexpr ULONG WMP_LAST = 0xFFFF;
 
 constexpr bool IsInputMessage(ULONG msg) {
@@ -52,5 +58,9 @@ void SetPointerPosition(POINTL desktopPoint);
 // window's thread takes it (once) when it handles the message.
 ULONG StoreInputText(std::string text);
 std::string TakeInputText(ULONG ticket);
+
+// Posts the user's answer to a file dialog: the chosen names (as the screen gives them: absolute,
+// or relative to the dialog's folder), or an empty list for Cancel.
+void PostFileChoice(HWND dialog, const std::vector<std::string>& names);
 
 }  // namespace kelvo

@@ -97,6 +97,25 @@ struct ContainerSnapshot {
     std::vector<ContainerRow> rows;
 };
 
+// A file dialog as the user sees it.
+struct FileDialogRequest {
+    HWND owner = 0;  // the frame it belongs to (disabled while it is open); 0 for none
+    std::string title;
+    std::string okText;
+    std::string folder;    // the absolute folder it starts in
+    std::string filter;    // the pattern of the names it lists ("*.zip", "*")
+    std::string fileName;  // a name it starts with filled in; empty for none
+    ULONG flags = 0;       // FDS_*
+};
+
+// A help panel shown in a help instance's help window.
+struct HelpPanel {
+    std::string windowTitle;  // the help window's title
+    ULONG id = 0;             // the panel's id in its library
+    std::string title;
+    std::string text;  // paragraphs separated by an empty line
+};
+
 struct FontMetrics {
     LONG height = 16;  // line height: ascent plus descent
     LONG ascent = 12;
@@ -134,6 +153,15 @@ class Display {
     // A modal loop runs (or ends) for a window; its owner is disabled meanwhile.
     virtual void modal(HWND, bool /*running*/) {}
     virtual void focus(HWND) {}
+
+    // The file dialog `dialog` opens. The display posts the user's answer to it (PostFileChoice)
+    // and WM_HELP for its Help button and F1; it stays open until fileDialogEnded.
+    virtual void fileDialog(HWND /*dialog*/, const FileDialogRequest&) {}
+    virtual void fileDialogEnded(HWND /*dialog*/) {}
+    // A help instance shows a panel in its help window (opening it, or replacing the panel in
+    // it), or takes its help window away.
+    virtual void showHelp(HWND /*instance*/, const HelpPanel&) {}
+    virtual void dismissHelp(HWND /*instance*/) {}
 
     // The clipboard is the desktop's: a display may make the caller wait for it.
     virtual std::string clipboardText();

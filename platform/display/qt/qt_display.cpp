@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCloseEvent>
+#include <QFileDialog>
 #include <QFontMetrics>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -48,6 +49,8 @@ namespace {
 
 // Which window a widget shows; read by the event filter.
 constexpr const char* kHwndProperty = "kelvoHwnd";
+// Submenus: the menu window whose item tree they show.
+constexpr const char* kMenuProperty = "kelvoMenu";
 
 // Extents are cached per font and text; past this many the cache starts over.
 constexpr std::size_t kMaxCachedExtents = 20000;
@@ -236,6 +239,12 @@ QtDisplay::~QtDisplay() {
         }
     }
     windows_.clear();
+    for (auto& [dialog, box] : fileDialogs_) {
+        delete box.data();
+    }
+    for (auto& [instance, window] : helpWindows_) {
+        delete window.data();
+    }
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
@@ -961,6 +970,8 @@ void QtDisplay::fillMenu(HWND menu, Entry& entry, QWidget* widget,
                 submenu->setFont(widget->font());
             }
             fillMenu(menu, entry, submenu, item.submenu);
+            submenu->setProperty(kMenuProperty, QVariant::fromValue<quint32>(menu));
+            submenu->installEventFilter(this);  // F1 on its items
             // The owner sets the submenu's items up before the user sees them.
             connect(submenu, &QMenu::aboutToShow, this,
                     [menu, id] { WinPostMsg(menu, WMP_MENUOPEN, MPFROMSHORT(id), nullptr); });
@@ -1007,6 +1018,28 @@ void QtDisplay::menuHidden(HWND menu) {
             WinPostMsg(menu, WMP_MENUCLOSED, nullptr, nullptr);
         }
     });
+}
+
+bool QtDisplay::menuHelp(QObject* menuWidget) {
+    QAction* active = nullptr;
+    if (auto* popup = qobject_cast<QMenu*>(menuWidget)) {
+        active = popup->activeAction();
+    } else if (auto* bar = qobject_cast<QMenuBar*>(menuWidget)) {
+        active = bar->activeAction();
+    }
+    QVariant owner = menuWidget->property(kMenuProperty);
+    HWND menu = (owner.isValid() ? owner : menuWidget->property(kHwndProperty)).value<quint32>();
+    Entry* entry = find(menu);
+    if (active == nullptr || entry == nullptr) {
+        return false;
+    }
+    for (const auto& [id, action] : entry->actions) {
+        if (action == active) {
+            WinPostMsg(menu, WMP_MENUHELP, MPFROMSHORT(id), nullptr);
+            return true;
+        }
+    }
+    return false;
 }
 
 void QtDisplay::forget(HWND hwnd) {
@@ -1110,6 +1143,14 @@ bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
             return false;
         }
         case QEvent::KeyPress:
+            // F1 on a highlighted menu item asks for its help.
+            if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_F1 &&
+                (qobject_cast<QMenu*>(watched) != nullptr ||
+                 qobject_cast<QMenuBar*>(watched) != nullptr) &&
+                menuHelp(watched)) {
+                return true;
+            }
+            break;
         case QEvent::KeyRelease:
         case QEvent::Close:
         case QEvent::Move:

@@ -15,6 +15,7 @@
 #include "platform/display/display.h"
 
 class QAction;
+class QFileDialog;
 class QKeyEvent;
 class QMessageBox;
 class QThread;
@@ -55,6 +56,10 @@ class QtDisplay : public QObject, public Display {
     void menuItemAttribute(HWND hwnd, USHORT id, ULONG attribute) override;
     void popupMenu(HWND menu, HWND owner, LONG x, LONG y) override;
     void focus(HWND hwnd) override;
+    void fileDialog(HWND dialog, const FileDialogRequest& request) override;
+    void fileDialogEnded(HWND dialog) override;
+    void showHelp(HWND instance, const HelpPanel& panel) override;
+    void dismissHelp(HWND instance) override;
     std::string clipboardText() override;
     void setClipboardText(const std::string& text) override;
     FontMetrics fontMetrics(const std::string& font) override;
@@ -66,6 +71,10 @@ class QtDisplay : public QObject, public Display {
     // For tests, on the GUI thread only: the box that asks a message box frame's question, or
     // null while none is shown.
     QMessageBox* messageBoxFor(HWND frame) const;
+    // For tests, on the GUI thread only: the screen's file dialog for a core file dialog, and a
+    // help instance's help window; null while none is shown.
+    QFileDialog* fileDialogFor(HWND dialog) const;
+    QWidget* helpWindowFor(HWND instance) const;
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -119,11 +128,18 @@ class QtDisplay : public QObject, public Display {
     void fillMenu(HWND menu, Entry& entry, QWidget* widget, const std::vector<MenuItem>& items);
     void chooseMenuItem(HWND menu, USHORT id);
     void menuHidden(HWND menu);
+    bool menuHelp(QObject* menuWidget);
+    void openFileDialog(HWND dialog, const FileDialogRequest& request);
+    void closeFileDialog(HWND dialog);
+    void showHelpPanel(HWND instance, const HelpPanel& panel);
+    void closeHelpWindow(HWND instance);
     Entry* find(HWND hwnd);
     int screenHeight() const;
 
     QThread* const guiThread_;
     std::unordered_map<HWND, Entry> windows_;
+    std::unordered_map<HWND, QPointer<QFileDialog>> fileDialogs_;  // by the core's dialog
+    std::unordered_map<HWND, QPointer<QWidget>> helpWindows_;      // by help instance
     bool placing_ = false;  // set while this display moves a widget itself
     bool waitCursor_ = false;
 

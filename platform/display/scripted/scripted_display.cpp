@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/builtin_classes.h"
+#include "platform/core/file_dialog_api.h"
 #include "platform/core/input_messages.h"
 #include "platform/core/window_system.h"
 
@@ -96,6 +97,10 @@ HWND Screen::modalWindow() const {
         }
     }
     return 0;
+}
+
+const OpenFileDialog* Screen::fileDialog() const {
+    return fileDialogs.empty() ? nullptr : &fileDialogs.back();
 }
 
 std::string Screen::staticText(HWND parent) const {
@@ -278,6 +283,31 @@ void ScriptedDisplay::focus(HWND hwnd) {
     change([&](Screen& s) { s.focus = hwnd; });
 }
 
+void ScriptedDisplay::fileDialog(HWND dialog, const FileDialogRequest& request) {
+    change([&](Screen& s) { s.fileDialogs.push_back(OpenFileDialog{dialog, request}); });
+}
+
+void ScriptedDisplay::fileDialogEnded(HWND dialog) {
+    change([&](Screen& s) {
+        std::erase_if(s.fileDialogs, [&](const OpenFileDialog& d) { return d.dialog == dialog; });
+    });
+}
+
+void ScriptedDisplay::showHelp(HWND instance, const HelpPanel& panel) {
+    change([&](Screen& s) {
+        s.help = ShownHelp{instance, panel};
+        ++s.helpPanelsShown;
+    });
+}
+
+void ScriptedDisplay::dismissHelp(HWND instance) {
+    change([&](Screen& s) {
+        if (s.help && s.help->instance == instance) {
+            s.help.reset();
+        }
+    });
+}
+
 Screen ScriptedDisplay::screen() const {
     std::lock_guard lock(mutex_);
     return screen_;
@@ -357,6 +387,38 @@ void ScriptedDisplay::choosePopupItem(USHORT id) {
     });
     if (menu != 0) {
         WinPostMsg(menu, WMP_MENUCHOICE, MPFROMSHORT(id), MPFROMLONG(TRUE));
+    }
+}
+
+void ScriptedDisplay::menuHelp(HWND menu, USHORT id) const {
+    WinPostMsg(menu, WMP_MENUHELP, MPFROMSHORT(id), nullptr);
+}
+
+namespace {
+
+HWND NewestFileDialog(const Screen& s) {
+    const OpenFileDialog* open = s.fileDialog();
+    return open != nullptr ? open->dialog : 0;
+}
+
+}  // namespace
+
+void ScriptedDisplay::answerFileDialog(const std::vector<std::string>& names) const {
+    if (HWND dialog = NewestFileDialog(screen()); dialog != 0 && !names.empty()) {
+        PostFileChoice(dialog, names);
+    }
+}
+
+void ScriptedDisplay::cancelFileDialog() const {
+    if (HWND dialog = NewestFileDialog(screen()); dialog != 0) {
+        PostFileChoice(dialog, {});
+    }
+}
+
+void ScriptedDisplay::fileDialogHelp() const {
+    if (HWND dialog = NewestFileDialog(screen()); dialog != 0) {
+        WinPostMsg(dialog, WM_HELP, MPFROMSHORT(DID_HELP_PB),
+                   MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,16 @@ struct OpenPopup {
     LONG x = 0, y = 0;
 };
 
+struct OpenFileDialog {
+    HWND dialog = 0;
+    FileDialogRequest request;
+};
+
+struct ShownHelp {
+    HWND instance = 0;
+    HelpPanel panel;  // the help window's title, and the panel in it
+};
+
 // What is on the screen at one moment.
 struct Screen {
     std::map<HWND, ScreenWindow> windows;
@@ -54,7 +65,10 @@ struct Screen {
     int beeps = 0;
     HPOINTER pointer = 0;
     HWND focus = 0;
-    std::vector<OpenPopup> popups;  // in the order they opened
+    std::vector<OpenPopup> popups;            // in the order they opened
+    std::vector<OpenFileDialog> fileDialogs;  // open file dialogs, in the order they opened
+    std::optional<ShownHelp> help;  // the help window while one is open, with its latest panel
+    int helpPanelsShown = 0;        // help panels shown so far
 
     const ScreenWindow* find(HWND hwnd) const;
     HWND child(HWND parent, USHORT id) const;
@@ -69,6 +83,8 @@ struct Screen {
     HWND modalWindow() const;
     // The text of a window's first static child (a message box's question).
     std::string staticText(HWND parent) const;
+    // The newest open file dialog; nullptr when there is none.
+    const OpenFileDialog* fileDialog() const;
 };
 
 class ScriptedDisplay : public Display {
@@ -96,6 +112,10 @@ class ScriptedDisplay : public Display {
     void popupMenu(HWND menu, HWND owner, LONG x, LONG y) override;
     void modal(HWND hwnd, bool running) override;
     void focus(HWND hwnd) override;
+    void fileDialog(HWND dialog, const FileDialogRequest& request) override;
+    void fileDialogEnded(HWND dialog) override;
+    void showHelp(HWND instance, const HelpPanel& panel) override;
+    void dismissHelp(HWND instance) override;
 
     // Looking: a copy of the screen, or a wait until a condition on it holds.
     Screen screen() const;
@@ -121,6 +141,13 @@ class ScriptedDisplay : public Display {
     void chooseMenuItem(HWND menu, USHORT id) const;
     void choosePopupItem(USHORT id);
     void dismissPopup();
+    // Presses F1 while the item `id` of a menu window (or of one of its submenus) is highlighted.
+    void menuHelp(HWND menu, USHORT id) const;
+    // The newest open file dialog: the user chooses these files (absolute, or relative to the
+    // dialog's folder), cancels, or presses its Help button.
+    void answerFileDialog(const std::vector<std::string>& names) const;
+    void cancelFileDialog() const;
+    void fileDialogHelp() const;
 
   private:
     template <class Fn>
