@@ -21,6 +21,7 @@
 #include "shell/menu_states.h"
 #include "shell/message_boxes.h"
 #include "shell/new_archive.h"
+#include "shell/open_archive.h"
 #include "shell/popup_menus.h"
 #include "shell/product_info.h"
 #include "shell/program_entry.h"
@@ -120,6 +121,14 @@ void DispatchCommand(HWND client, USHORT id) {
         case 1111:
         case 100:
             WinDlgBox(HWND_DESKTOP, client, NewArchiveDlgProc, 0, 2400, nullptr);
+            break;
+        case 1112:
+        case 101:
+            if (MainWindowData* data = DataOf(client)) {
+                OpenArchiveDialog(data->lastOpenDir);
+            }
+            UpdateTitle();
+            StartListing();  // also after Cancel: the archive shown is listed again
             break;
         case 1113:
         case 102:

@@ -3,9 +3,11 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "platform/core/control_constants.h"
+#include "platform/core/file_dialog_api.h"
 #include "tests/shell/kelvo_run.h"
 #include "tests/shell/program_fixture.h"
 
@@ -161,6 +163,76 @@ TEST_F(ArchiveChoiceTest, DeleteWithNoArchiveOpenStillAsks) {
     display.click(display.screen().child(box, MBID_YES));
     EXPECT_TRUE(gone(box));
     EXPECT_EQ(title(), "Kelvo");
+}
+
+// Waits for the Open dialog and returns what it asked for.
+std::optional<FileDialogRequest> WaitForOpenDialog(const ScriptedDisplay& display) {
+    std::optional<FileDialogRequest> request;
+    Until(display, [&](const Screen& s) {
+        if (const OpenFileDialog* d = s.fileDialog()) {
+            request = d->request;
+        }
+        return request.has_value();
+    });
+    return request;
+}
+
+TEST_F(ArchiveChoiceTest, OpenStartsInTheLastFolderChosenUntilClose) {
+    const std::string first = makeArchive("first.zip", {{"one.txt", "1"}});
+    fs::create_directories(dir / "arc dir");
+    const std::string second =
+        makeArchive("arc dir/second one.zip", {{"a.txt", "a"}, {"b.txt", "b"}});
+    fs::create_directories(dir / "work");
+    std::ofstream(settings + "/kelvo.ini") << "[Kelvo]\nszWork = \"" << dir / "work"
+                                           << "\"\n";
+    KelvoRun run(display, {"-i", settings, first});
+    ASSERT_TRUE(run.waitForListing(1));
+
+    // The default load folder first, with the filter and the open dialog's texts.
+    display.key(AppGlobals.hwndClient, VK_F3);
+    std::optional<FileDialogRequest> request = WaitForOpenDialog(display);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->title, "Open");
+    EXPECT_EQ(request->okText, "Open");
+    EXPECT_EQ(request->folder, dir / "work");
+    EXPECT_EQ(request->filter, "*.zip");
+    EXPECT_EQ(request->flags & (FDS_HELPBUTTON | FDS_OPEN_DIALOG | FDS_CENTER),
+              FDS_HELPBUTTON | FDS_OPEN_DIALOG | FDS_CENTER);
+    EXPECT_EQ(request->owner, AppGlobals.hwndFrame);
+    display.answerFileDialog({second});
+    ASSERT_TRUE(run.waitForListing(2));
+    EXPECT_EQ(title(), "Kelvo - \"" + second + "\"");
+
+    // Next time it starts where the last archive was chosen; Cancel lists the same archive again.
+    WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(101), nullptr);
+    request = WaitForOpenDialog(display);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->folder, dir / "arc dir");
+    display.cancelFileDialog();
+    ASSERT_TRUE(Until(display, [](const Screen& s) { return s.fileDialog() == nullptr; }));
+    ASSERT_TRUE(run.waitForListing(2));
+    EXPECT_EQ(title(), "Kelvo - \"" + second + "\"");
+
+    // Close forgets the folder: the default load folder again.
+    WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(1113), nullptr);
+    WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(1112), nullptr);
+    request = WaitForOpenDialog(display);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->folder, dir / "work");
+    display.cancelFileDialog();
+    EXPECT_TRUE(Until(display, [](const Screen& s) { return s.fileDialog() == nullptr; }));
+    EXPECT_EQ(title(), "Kelvo");
+}
+
+TEST_F(ArchiveChoiceTest, OpenWithoutAFolderStartsInTheCurrentOne) {
+    KelvoRun run(display, {"-i", settings});
+    WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(1112), nullptr);
+    std::optional<FileDialogRequest> request = WaitForOpenDialog(display);
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ(request->folder, fs::current_path().string());
+    EXPECT_EQ(request->filter, "*.zip");
+    display.cancelFileDialog();
+    EXPECT_TRUE(Until(display, [](const Screen& s) { return s.fileDialog() == nullptr; }));
 }
 
 }  // namespace

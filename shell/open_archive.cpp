@@ -1,0 +1,64 @@
+#include "shell/open_archive.h"
+
+#include "operations/list_files.h"
+#include "platform/core/control_constants.h"
+#include "platform/core/resources_api.h"
+#include "settings/settings_record.h"
+#include "shell/app_globals.h"
+#include "shell/help_requests.h"
+
+namespace kelvo {
+
+namespace {
+
+std::string LoadText(ULONG id) {
+    char buffer[200] = "";
+    WinLoadString(AppGlobals.hab, 0, id, sizeof buffer, buffer);
+    return buffer;
+}
+
+}  // namespace
+
+void InitFileDlg(FILEDLG& dialog) {
+    dialog = FILEDLG{};
+    dialog.cbSize = sizeof(FILEDLG);
+    dialog.fl = FDS_CENTER | FDS_HELPBUTTON | FDS_OPEN_DIALOG;
+    dialog.pfnDlgProc = FileDlgHookProc;
+}
+
+MRESULT FileDlgHookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_HELP) {
+        DisplayHelpPanel(5102);
+        return nullptr;
+    }
+    return WinDefFileDlgProc(hwnd, msg, mp1, mp2);
+}
+
+std::string FolderOf(const std::string& file) {
+    std::size_t slash = file.rfind('/');
+    if (slash == std::string::npos) {
+        return "";
+    }
+    return slash == 0 ? "/" : file.substr(0, slash);
+}
+
+void OpenArchiveDialog(std::string& lastOpenDir) {
+    FILEDLG dialog;
+    InitFileDlg(dialog);
+    const std::string open = LoadText(3004);
+    dialog.pszTitle = open.c_str();
+    dialog.pszOKButton = open.c_str();
+
+    std::string folder = !lastOpenDir.empty() ? lastOpenDir : ProgramSettings().work;
+    if (!folder.empty() && folder.back() != '/') {
+        folder += '/';
+    }
+    dialog.szFullFile = folder + LoadText(3010);
+
+    if (WinFileDlg(HWND_DESKTOP, AppGlobals.hwndFrame, &dialog) != 0 && dialog.lReturn == DID_OK) {
+        AppGlobals.ArchivePath.set(QuoteIfBlank(dialog.szFullFile));
+        lastOpenDir = FolderOf(dialog.szFullFile);
+    }
+}
+
+}  // namespace kelvo
