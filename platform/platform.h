@@ -5,6 +5,7 @@
 #include "platform/core/control_constants.h"
 #include "platform/core/dialog_api.h"
 #include "platform/core/file_dialog_api.h"
+#include "platform/core/help_api.h"
 #include "platform/core/resources_api.h"
 #include "platform/core/types.h"
 #include "platform/core/window_system.h"

@@ -1,5 +1,6 @@
-// The shapes of the program's resources: menus, accelerator tables and dialog templates. The
-// tables themselves are constant data in this folder; the window system looks them up by id.
+// The shapes of the program's resources: menus, accelerator tables, dialog templates, help
+// tables and help libraries. The tables themselves are constant data in this folder; the window
+// system looks them up by id.
 #pragma once
 
 #include <span>
@@ -55,8 +56,48 @@ struct DialogTemplate {
     std::span<const ControlTemplate> controls;
 };
 
+// A help table: for each window (a frame's or a dialog's resource id), the subtable that gives
+// the help panels of its menu items and controls, and its extended-help panel.
+struct HelpTableEntry {
+    USHORT window = 0;
+    USHORT subtable = 0;
+    USHORT extendedPanel = 0;
+};
+
+struct HelpTableResource {
+    ULONG id = 0;
+    std::span<const HelpTableEntry> entries;
+};
+
+struct HelpSubtableEntry {
+    USHORT item = 0;  // a menu item's or a control's id
+    USHORT panel = 0;
+};
+
+struct HelpSubtableResource {
+    ULONG id = 0;
+    std::span<const HelpSubtableEntry> entries;
+};
+
+// A help library: its panels by id, each a title and a text whose paragraphs are separated by an
+// empty line.
+struct HelpPanelResource {
+    USHORT id = 0;
+    std::string_view title;
+    std::string_view text;
+};
+
+struct HelpLibraryResource {
+    std::string_view name;  // the library's file name ("KELVO.HLP")
+    std::span<const HelpPanelResource> panels;
+};
+
 const MenuResource* FindMenuResource(ULONG id);
 const AcceleratorTableResource* FindAcceleratorResource(ULONG id);
 const DialogTemplate* FindDialogTemplate(ULONG id);
+const HelpTableResource* FindHelpTable(ULONG id);
+const HelpSubtableResource* FindHelpSubtable(ULONG id);
+// The library with this file name, compared without regard to case; nullptr when there is none.
+const HelpLibraryResource* FindHelpLibrary(std::string_view fileName);
 
 }  // namespace kelvo

@@ -143,6 +143,10 @@ MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WMP_MENUCHOICE:
             Choose(hwnd, SHORT1FROMMP(mp1), LONGFROMMP(mp2) != 0);
             return nullptr;
+        case WMP_MENUHELP:
+            // F1 on a highlighted item: its help panel, from the frame's help instance.
+            HelpForMenuItem(WinQueryWindow(hwnd, QW_OWNER), SHORT1FROMMP(mp1));
+            return nullptr;
         case WMP_MENUCLOSED:
             WinPostMsg(WinQueryWindow(hwnd, QW_OWNER), WM_MENUEND,
                        MPFROMSHORT(WinQueryWindowUShort(hwnd, QWS_ID)), MPFROMHWND(hwnd));

@@ -32,6 +32,14 @@ void UnlockForModal(HWND frame);
 HWND TopLevelOf(HWND hwnd);
 // Runs a modal loop on the calling thread until the dialog is dismissed; returns its result.
 ULONG RunModalLoop(HWND dialog);
+// The window whose modal loop started last of those still running, on any thread; 0 for none.
+HWND NewestModalWindow();
+// Help for a frame's help commands, from the help instance associated with the frame that holds
+// `window` (when there is one): F1 on the highlighted menu item `item` of a menu that `window`
+// owns, and the system commands SC_HELPINDEX, SC_HELPEXTENDED and SC_HELPKEYS. False when no
+// help instance is associated.
+bool HelpForMenuItem(HWND window, USHORT item);
+bool HelpForSystemCommand(HWND window, USHORT command);
 // Translates a key by the accelerator table of the window's frame; true when it became a command.
 bool TranslateAccelerator(HWND hwnd, MPARAM mp1, MPARAM mp2);
 

@@ -66,8 +66,18 @@ MRESULT FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             LayOutFrame(hwnd);
             return nullptr;
         case WM_SYSCOMMAND:
-            if (SHORT1FROMMP(mp1) == SC_CLOSE) {
-                WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
+            switch (SHORT1FROMMP(mp1)) {
+                case SC_CLOSE:
+                    WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
+                    break;
+                case SC_HELPINDEX:
+                case SC_HELPEXTENDED:
+                case SC_HELPKEYS:
+                    // The help manager answers them when a help instance is associated.
+                    HelpForSystemCommand(hwnd, SHORT1FROMMP(mp1));
+                    break;
+                default:
+                    break;
             }
             return nullptr;
         case WM_CLOSE:

@@ -1,4 +1,9 @@
 // Modal loops and the disabling of the frames they belong to.
+#include <algorithm>
+#include <iterator>
+#include <mutex>
+#include <vector>
+
 #include "platform/core/builtin_classes.h"
 #include "platform/core/dialog_api.h"
 #include "platform/core/window_table.h"
@@ -13,6 +18,17 @@ class ModalState : public ControlData {
     bool dismissed = false;
     ULONG result = 0;
 };
+
+// The windows whose modal loops run, on any thread, in the order they started.
+struct RunningModals {
+    std::mutex mutex;
+    std::vector<HWND> windows;
+};
+
+RunningModals& Running() {
+    static RunningModals running;
+    return running;
+}
 
 ModalState* StateOf(Window& w) {
     if (!w.control) {
@@ -76,6 +92,10 @@ ULONG RunModalLoop(HWND dialog) {
         LockForModal(owner);
     }
     CurrentDisplay().modal(dialog, true);
+    {
+        std::lock_guard lock(Running().mutex);
+        Running().windows.push_back(dialog);
+    }
     if (!WinIsWindowVisible(dialog)) {
         WinShowWindow(dialog, TRUE);
     }
@@ -98,6 +118,13 @@ ULONG RunModalLoop(HWND dialog) {
         }
         WinDispatchMsg(hab, &qmsg);
     }
+    {
+        std::lock_guard lock(Running().mutex);
+        auto& windows = Running().windows;
+        if (auto it = std::find(windows.rbegin(), windows.rend(), dialog); it != windows.rend()) {
+            windows.erase(std::next(it).base());
+        }
+    }
     if (WinIsWindow(0, dialog)) {
         CurrentDisplay().modal(dialog, false);
     }
@@ -105,6 +132,11 @@ ULONG RunModalLoop(HWND dialog) {
         UnlockForModal(owner);
     }
     return result;
+}
+
+HWND NewestModalWindow() {
+    std::lock_guard lock(Running().mutex);
+    return Running().windows.empty() ? 0 : Running().windows.back();
 }
 
 ULONG WinProcessDlg(HWND dialog) {

@@ -1,18 +1,24 @@
 // The screen's standard windows against a program on its own thread: the file dialog is a Qt
-// file dialog whose answer reaches the program, and help panels open in a help window.
+// file dialog whose answer reaches the program, and help panels open in a help window, also for
+// F1 on a menu item.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBrowser>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "platform/core/file_dialog_api.h"
+#include "platform/core/help_api.h"
 #include "platform/core/window_system.h"
 #include "platform/display/qt/qt_display.h"
 #include "qt_test_support.h"
@@ -43,8 +49,8 @@ class QtStandardWindowsTest : public ::testing::Test {
     void SetUp() override {
         helpPresses = 0;
         SetDisplay(&display_);
-        program_ = std::make_unique<Program>(
-            Program::Frame{"QtStandardClient", ClientProc, "Standard windows"});
+        program_ = std::make_unique<Program>(Program::Frame{
+            "QtStandardClient", ClientProc, "Standard windows", 500, 400, FCF_MENU, 4000});
         ASSERT_TRUE(WaitUntil([this] {
             QWidget* frame = display_.widgetFor(program_->frame);
             return frame != nullptr && frame->isVisible();
@@ -62,6 +68,19 @@ class QtStandardWindowsTest : public ::testing::Test {
             }
         }
         return nullptr;
+    }
+
+    // Runs `fn` on the program thread and waits for its answer.
+    template <class T>
+    T ask(std::function<T()> fn) {
+        auto answer = std::make_shared<std::atomic<bool>>(false);
+        auto value = std::make_shared<T>();
+        program_->post([fn, answer, value] {
+            *value = fn();
+            *answer = true;
+        });
+        EXPECT_TRUE(WaitUntil([&] { return answer->load(); }));
+        return *value;
     }
 
     QtDisplay display_;
@@ -126,26 +145,55 @@ TEST_F(QtStandardWindowsTest, FileDialogShowsTheRequestAndReturnsTheUsersAnswer)
     }
 }
 
-TEST_F(QtStandardWindowsTest, HelpPanelsOpenInTheHelpWindowAndReplaceEachOther) {
-    const HWND instance = 0x4242;  // the display needs no window of the core for it
-    display_.showHelp(instance,
-                      HelpPanel{"Kelvo Help Window", 5102, "Open", "Choose one.\n\nOr not."});
-    QWidget* window = nullptr;
-    ASSERT_TRUE(WaitUntil([&] { return (window = display_.helpWindowFor(instance)) != nullptr; }));
-    EXPECT_TRUE(window->isVisible());
-    EXPECT_EQ(window->windowTitle(), "Kelvo Help Window");
-    auto* text = window->findChild<QTextBrowser*>();
-    ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(text->toPlainText().startsWith("Open"));
-    EXPECT_TRUE(text->toPlainText().contains("Or not."));
+TEST_F(QtStandardWindowsTest, HelpPanelsOpenInTheHelpWindowAndF1OnAMenuItemShowsItsPanel) {
+    const HWND frameHwnd = program_->frame;
+    const HWND instance = ask<HWND>([frameHwnd] {
+        HELPINIT init;
+        init.cb = sizeof(HELPINIT);
+        init.phtHelpTable = 0xFFFF0000u | 4000;
+        init.pszHelpWindowTitle = "Kelvo Help Window";
+        init.pszHelpLibraryName = "KELVO.HLP";
+        HWND made = WinCreateHelpInstance(0, &init);
+        WinAssociateHelpInstance(made, frameHwnd);
+        return made;
+    });
+    ASSERT_NE(instance, 0u);
+    auto shows = [&](QWidget*& window, const QString& title) {
+        return WaitUntil([&] {
+            window = display_.helpWindowFor(instance);
+            auto* text = window != nullptr ? window->findChild<QTextBrowser*>() : nullptr;
+            return text != nullptr && window->isVisible() && text->toPlainText().startsWith(title);
+        });
+    };
 
-    display_.showHelp(instance, HelpPanel{"Kelvo Help Window", 5103, "Close", "Closes it."});
-    ASSERT_TRUE(WaitUntil([&] { return text->toPlainText().startsWith("Close"); }));
-    EXPECT_EQ(display_.helpWindowFor(instance), window);  // the same window, a new panel
+    ask<ULONG>([instance] {
+        return LONGFROMMR(
+            WinSendMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(5102), MPFROMSHORT(HM_RESOURCEID)));
+    });
+    QWidget* window = nullptr;
+    ASSERT_TRUE(shows(window, "Open archive"));
+    EXPECT_EQ(window->windowTitle(), "Kelvo Help Window");
+
+    // F1 on the highlighted New item of the File menu replaces the panel in the same window.
+    auto* bar = qobject_cast<QMenuBar*>(display_.widgetFor(WinWindowFromID(frameHwnd, FID_MENU)));
+    ASSERT_NE(bar, nullptr);
+    QMenu* file = bar->actions().at(0)->menu();
+    ASSERT_NE(file, nullptr);
+    file->popup(QPoint(60, 60));
+    ASSERT_TRUE(WaitUntil([&] { return file->isVisible(); }));
+    file->setActiveAction(file->actions().at(0));
+    QTest::keyClick(file, Qt::Key_F1);
+    QWidget* again = nullptr;
+    EXPECT_TRUE(shows(again, "New archive"));
+    EXPECT_EQ(again, window);
+    file->hide();
 
     QPointer<QWidget> watched(window);
-    display_.dismissHelp(instance);
+    ask<ULONG>([instance] {
+        return LONGFROMMR(WinSendMsg(instance, HM_DISMISS_WINDOW, nullptr, nullptr));
+    });
     EXPECT_TRUE(WaitUntil([&] { return watched.isNull(); }));
+    ask<BOOL>([instance] { return WinDestroyHelpInstance(instance); });
 }
 
 }  // namespace
