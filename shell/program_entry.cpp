@@ -91,12 +91,12 @@ int KelvoMain(int argc, char** argv) {
                     SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
 
     StartListingThread();
-    if (!AppGlobals.ArchivePath.empty()) {
-        while (AppGlobals.hwndListing == 0) {
-            DosSleep(20);
-        }
-        StartListing();
+    // Waited for even without an archive: a window closed at once must still be able to close
+    // the listing window.
+    while (AppGlobals.hwndListing == 0) {
+        DosSleep(20);
     }
+    StartListing();
     UpdateTitle();
 
     QMSG qmsg;

@@ -38,7 +38,8 @@ class MainWindowTest : public ProgramFixture {
 
     std::set<std::string> markedNames() const {
         std::set<std::string> names;
-        for (const ContainerRow& row : ContainerOn(display.screen())->rows) {
+        const Screen s = display.screen();  // the rows live as long as this copy
+        for (const ContainerRow& row : ContainerOn(s)->rows) {
             if (row.selected) {
                 names.insert(row.text);
             }

@@ -27,7 +27,8 @@ class MarkingTest : public ProgramFixture {
 
     std::set<std::string> marked() const {
         std::set<std::string> names;
-        for (const ContainerRow& row : ContainerOn(display.screen())->rows) {
+        const Screen s = display.screen();  // the rows live as long as this copy
+        for (const ContainerRow& row : ContainerOn(s)->rows) {
             if (row.selected) {
                 names.insert(row.text);
             }
@@ -36,7 +37,8 @@ class MarkingTest : public ProgramFixture {
     }
 
     int rowOf(const std::string& name) const {
-        const auto& rows = ContainerOn(display.screen())->rows;
+        const Screen s = display.screen();
+        const auto& rows = ContainerOn(s)->rows;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             if (rows[i].text == name) {
                 return static_cast<int>(i);
