@@ -1,11 +1,44 @@
 #include "shell/help_requests.h"
 
+#include "platform/core/help_api.h"
+#include "platform/core/resources_api.h"
+#include "platform/core/window_system.h"
 #include "shell/app_globals.h"
 
 namespace kelvo {
 
-void DisplayHelpPanel(USHORT) {
-    // The help manager arrives with the help instance.
+namespace {
+
+constexpr ULONG kHelpTable = 4000;
+constexpr ULONG kLibraryName = 3003;
+constexpr ULONG kWindowTitle = 3005;
+
+}  // namespace
+
+void CreateHelp() {
+    char library[200] = "";
+    char title[200] = "";
+    WinLoadString(AppGlobals.hab, 0, kLibraryName, sizeof library, library);
+    WinLoadString(AppGlobals.hab, 0, kWindowTitle, sizeof title, title);
+    HELPINIT init{};
+    init.cb = sizeof init;
+    init.pszTutorialName = nullptr;
+    init.phtHelpTable = 0xFFFF0000u | kHelpTable;
+    init.hmodHelpTableModule = 0;
+    init.hmodAccelActionBarModule = 0;
+    init.idAccelTable = 0;
+    init.idActionBar = 0;
+    init.pszHelpWindowTitle = title;
+    init.fShowPanelId = CMIC_HIDE_PANEL_ID;
+    init.pszHelpLibraryName = library;
+    HWND instance = WinCreateHelpInstance(AppGlobals.hab, &init);
+    AppGlobals.hwndHelpInstance = instance;
+    WinAssociateHelpInstance(instance, AppGlobals.hwndFrame);
+}
+
+void DisplayHelpPanel(USHORT panel) {
+    WinSendMsg(AppGlobals.hwndHelpInstance, HM_DISPLAY_HELP, MPFROMSHORT(panel),
+               MPFROMSHORT(HM_RESOURCEID));
 }
 
 }  // namespace kelvo

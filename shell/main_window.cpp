@@ -11,6 +11,7 @@
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
 #include "platform/core/dialog_api.h"
+#include "platform/core/help_api.h"
 #include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/beep.h"
@@ -252,6 +253,8 @@ MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_INITMENU:
             InitMenuItems(SHORT1FROMMP(mp1), HWNDFROMMP(mp2));
             break;
+        case HM_QUERY_KEYS_HELP:
+            return MRFROMSHORT(5600);  // the keys-help panel
         case WM_PRESPARAMCHANGED:
             WinInvalidateRect(hwnd, nullptr, FALSE);
             break;

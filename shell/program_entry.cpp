@@ -4,11 +4,13 @@
 
 #include "catalogue/listing_thread.h"
 #include "operations/list_files.h"
+#include "platform/core/help_api.h"
 #include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
+#include "shell/help_requests.h"
 #include "shell/main_window.h"
 
 namespace kelvo {
@@ -90,6 +92,7 @@ int KelvoMain(int argc, char** argv) {
     WinSetWindowPos(frame, HWND_TOP, place.x, place.y, place.cx, place.cy,
                     SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
 
+    CreateHelp();
     StartListingThread();
     // Waited for even without an archive: a window closed at once must still be able to close
     // the listing window.
@@ -106,6 +109,7 @@ int KelvoMain(int argc, char** argv) {
 
     RemoveListFiles();
     WinDestroyWindow(frame);
+    WinDestroyHelpInstance(AppGlobals.hwndHelpInstance);
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);
     return 0;
