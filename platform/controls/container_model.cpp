@@ -251,7 +251,11 @@ bool ContainerModel::setEmphasis(PRECORDCORE record, ULONG attributes, bool on) 
             selected_.erase(n->key);
         }
     }
-    dirtyFrom_ = 0;
+    if (((before ^ after) & ~(CRA_SELECTED | CRA_CURSORED)) != 0) {
+        dirtyFrom_ = 0;
+    } else {
+        selectionDirty_ = true;
+    }
     return true;
 }
 
@@ -565,7 +569,14 @@ ContainerSnapshot ContainerModel::takeSnapshot(int dateOrder) {
     for (; r != nullptr; r = node(r)->next) {
         snapshot.rows.push_back(row(r, dateOrder));
     }
+    if (selectionDirty_ && from != 0) {
+        snapshot.selection.reserve(count_);
+        for (PRECORDCORE m = head_; m != nullptr; m = node(m)->next) {
+            snapshot.selection.push_back((m->flRecordAttr & CRA_SELECTED) != 0);
+        }
+    }
     dirtyFrom_ = kNothingDirty;
+    selectionDirty_ = false;
     return snapshot;
 }
 

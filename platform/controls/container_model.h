@@ -65,7 +65,7 @@ class ContainerModel {
     void setInfo(const CNRINFO& info, ULONG fields);
 
     // Display reporting: what changed since the last snapshot.
-    bool dirty() const { return dirtyFrom_ != kNothingDirty; }
+    bool dirty() const { return dirtyFrom_ != kNothingDirty || selectionDirty_; }
     void touchAll() { dirtyFrom_ = 0; }
     // dateOrder as QueryDateOrder gives it.
     ContainerSnapshot takeSnapshot(int dateOrder);
@@ -103,6 +103,9 @@ class ContainerModel {
 
     CNRINFO info_;
     std::size_t dirtyFrom_ = kNothingDirty;
+    // Only marks changed since the last report: the next one carries every row's mark instead
+    // of the rows themselves (a click in a long list must not resend it).
+    bool selectionDirty_ = false;
 };
 
 }  // namespace kelvo

@@ -95,6 +95,9 @@ struct ContainerSnapshot {
     bool reset = true;
     std::size_t firstRow = 0;
     std::vector<ContainerRow> rows;
+    // When not empty: every row's mark, applied after the rows above (the marks changed, but
+    // not the rows before firstRow).
+    std::vector<bool> selection;
 };
 
 // A file dialog as the user sees it.

@@ -334,11 +334,24 @@ TEST_F(Model, ReportsCarryOnlyTheRowsAppendedSinceTheLastOne) {
     EXPECT_EQ(more.firstRow, 2u);
     ASSERT_EQ(more.rows.size(), 2u);
     EXPECT_EQ(more.rows[0].text, "c");
+    // A mark travels without the rows: every row's mark, nothing else.
     model.setEmphasis(model.first(), CRA_SELECTED, true);
+    ContainerSnapshot marked = model.takeSnapshot(0);
+    EXPECT_FALSE(marked.reset);
+    EXPECT_TRUE(marked.rows.empty());
+    EXPECT_EQ(marked.selection, (std::vector<bool>{true, false, false, false}));
+    // Marks and appended rows in one report.
+    model.setEmphasis(model.first(), CRA_SELECTED, false);
+    add("e");
+    ContainerSnapshot both = model.takeSnapshot(0);
+    ASSERT_EQ(both.rows.size(), 1u);
+    EXPECT_EQ(both.selection, (std::vector<bool>(5, false)));
+    // Other emphasis changes what a row shows: the rows go again.
+    model.setEmphasis(model.first(), CRA_INUSE, true);
     ContainerSnapshot changed = model.takeSnapshot(0);
     EXPECT_TRUE(changed.reset);
-    ASSERT_EQ(changed.rows.size(), 4u);
-    EXPECT_TRUE(changed.rows[0].selected);
+    ASSERT_EQ(changed.rows.size(), 5u);
+    EXPECT_TRUE(changed.selection.empty());
 }
 
 // Window.

@@ -117,6 +117,7 @@ void ContainerRowModel::apply(const ContainerSnapshot& snapshot) {
         rows_.resize(snapshot.reset ? 0 : std::min(snapshot.firstRow, rows_.size()));
         rows_.insert(rows_.end(), snapshot.rows.begin(), snapshot.rows.end());
         endResetModel();
+        applySelection(snapshot.selection);
         return;
     }
     bool titlesChanged = false;
@@ -149,6 +150,24 @@ void ContainerRowModel::apply(const ContainerSnapshot& snapshot) {
         rows_.insert(rows_.end(), snapshot.rows.begin() + static_cast<std::ptrdiff_t>(kept - from),
                      snapshot.rows.end());
         endInsertRows();
+    }
+    applySelection(snapshot.selection);
+}
+
+void ContainerRowModel::applySelection(const std::vector<bool>& selection) {
+    const std::size_t n = std::min(selection.size(), rows_.size());
+    std::size_t first = n;
+    std::size_t last = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (rows_[i].selected != selection[i]) {
+            rows_[i].selected = selection[i];
+            first = std::min(first, i);
+            last = i;
+        }
+    }
+    if (first < n) {
+        emit dataChanged(index(static_cast<int>(first), 0),
+                         index(static_cast<int>(last), columnCount() - 1), {SelectedRole});
     }
 }
 

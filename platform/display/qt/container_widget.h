@@ -32,6 +32,8 @@ class ContainerRowModel : public QAbstractTableModel {
     // Applies a report: appended rows are inserted, replaced ones changed in place, so the views
     // keep their scroll position and long listings stay cheap.
     void apply(const ContainerSnapshot& snapshot);
+    // Marks changed without their rows; only the rows whose mark changed are repainted.
+    void applySelection(const std::vector<bool>& selection);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;

@@ -257,6 +257,9 @@ void ScriptedDisplay::containerChanged(HWND hwnd, const ContainerSnapshot& snaps
             w.columns = snapshot.columns;
             w.rows.resize(std::min(w.rows.size(), snapshot.firstRow));
             w.rows.insert(w.rows.end(), snapshot.rows.begin(), snapshot.rows.end());
+            for (std::size_t i = 0; i < snapshot.selection.size() && i < w.rows.size(); ++i) {
+                w.rows[i].selected = snapshot.selection[i];
+            }
         });
     });
 }
