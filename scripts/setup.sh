@@ -12,7 +12,7 @@ packages=(
   clang-format
 )
 if [[ "${KELVO_SETUP_SCREEN:-}" == 1 ]]; then
-  packages+=(xvfb xauth x11-apps imagemagick)
+  packages+=(xvfb xauth x11-apps imagemagick xdotool)
 fi
 
 missing=()
