@@ -371,7 +371,8 @@ TEST_F(QtControlsTest, PopupMenuOpensWhereAskedAndReportsItsEnd) {
     QMenu* menu = popup();
     ASSERT_NE(menu, nullptr);
     int screenCy = QGuiApplication::primaryScreen()->geometry().height();
-    EXPECT_EQ(menu->pos(), QPoint(200, screenCy - 300));
+    // Desktop point y 300 (from the bottom) is screen row screenCy - 1 - 300, as the pointer's.
+    EXPECT_EQ(menu->pos(), QPoint(200, screenCy - 1 - 300));
     QAction* settings = ActionNamed(menu, "&Settings...");
     ASSERT_NE(settings, nullptr);
     settings->trigger();

@@ -2,11 +2,13 @@
 
 #include <QApplication>
 #include <QEvent>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListView>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QStyle>
 #include <QStyledItemDelegate>
@@ -265,6 +267,12 @@ void ContainerWidget::setUpView(QAbstractItemView* view) {
     connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& pos) {
         QModelIndex index = view->indexAt(pos);
         LONG row = index.isValid() ? index.row() : -1;
+        // The program opens its menu where the pointer is: the pointer is where this request
+        // came from (also when the keyboard asked).
+        QPoint global = view->viewport()->mapToGlobal(pos);
+        QScreen* screen = QGuiApplication::primaryScreen();
+        int height = screen != nullptr ? screen->geometry().height() : 768;
+        SetPointerPosition(POINTL{global.x(), height - 1 - global.y()});
         WinPostMsg(hwnd_, WMP_CNRCONTEXTMENU, MPFROMLONG(static_cast<ULONG>(row)), nullptr);
     });
     // Keyboard moves of the cursor select as a click would; clicks report themselves.
@@ -275,6 +283,11 @@ void ContainerWidget::setUpView(QAbstractItemView* view) {
                 }
                 if (current.row() == clickedRow_) {
                     clickedRow_ = -1;
+                    return;
+                }
+                // Only a key moves the marks: Qt also makes a row current when the view gets
+                // the focus, which must not mark anything.
+                if (!std::exchange(keyMoving_, false)) {
                     return;
                 }
                 Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
@@ -399,6 +412,9 @@ bool ContainerWidget::eventFilter(QObject* watched, QEvent* event) {
             enter(view->currentIndex().row());
             return true;
         }
+        keyMoving_ = true;  // the view handles the key next and may move the current row
+    } else if (view != nullptr && event->type() == QEvent::FocusIn) {
+        keyMoving_ = false;
     }
     return false;
 }

@@ -76,6 +76,7 @@ class ContainerWidget : public QWidget {
     ULONG attributes_ = ~0u;  // none shown yet
     bool applying_ = false;   // the core's report is being shown
     int clickedRow_ = -1;     // the row a click just made current
+    bool keyMoving_ = false;  // a key press is being handled by the view
 };
 
 }  // namespace kelvo

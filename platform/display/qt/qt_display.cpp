@@ -521,7 +521,7 @@ void QtDisplay::popupMenu(HWND menu, HWND, LONG x, LONG y) {
             return;
         }
         entry->menuChosen = false;
-        popup->popup(QPoint(x, screenHeight() - y));
+        popup->popup(QPoint(x, screenHeight() - 1 - y));
     });
 }
 
