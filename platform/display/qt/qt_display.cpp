@@ -533,6 +533,20 @@ void QtDisplay::focus(HWND hwnd) {
     });
 }
 
+// A modal window takes the keyboard at once: the user answers it next.
+void QtDisplay::modal(HWND hwnd, bool running) {
+    if (!running) {
+        return;
+    }
+    queue([this, hwnd] {
+        if (Entry* entry = find(hwnd); entry != nullptr && entry->widget) {
+            QWidget* window = entry->widget->window();
+            window->raise();
+            window->activateWindow();
+        }
+    });
+}
+
 std::string QtDisplay::clipboardText() {
     return onGuiThread([] { return QGuiApplication::clipboard()->text().toStdString(); });
 }

@@ -56,6 +56,7 @@ class QtDisplay : public QObject, public Display {
     void menuItemAttribute(HWND hwnd, USHORT id, ULONG attribute) override;
     void popupMenu(HWND menu, HWND owner, LONG x, LONG y) override;
     void focus(HWND hwnd) override;
+    void modal(HWND hwnd, bool running) override;
     void fileDialog(HWND dialog, const FileDialogRequest& request) override;
     void fileDialogEnded(HWND dialog) override;
     void showHelp(HWND instance, const HelpPanel& panel) override;
