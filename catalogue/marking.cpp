@@ -10,6 +10,7 @@
 #include "platform/core/window_system.h"
 #include "shell/app_globals.h"
 #include "shell/help_requests.h"
+#include "shell/load_text.h"
 #include "shell/status_line.h"
 
 namespace kelvo {
@@ -42,12 +43,6 @@ PRECORDCORE AsRecord(MRESULT r) {
 void SetMark(HWND container, PRECORDCORE record, bool mark) {
     WinSendMsg(container, CM_SETRECORDEMPHASIS, MPFROMP(record),
                MPFROM2SHORT(mark ? TRUE : FALSE, CRA_SELECTED));
-}
-
-std::string LoadText(ULONG id) {
-    char buffer[200] = "";
-    WinLoadString(AppGlobals.hab, 0, id, sizeof buffer, buffer);
-    return buffer;
 }
 
 bool HoldsNonBlank(const std::string& text) {

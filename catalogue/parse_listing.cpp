@@ -13,6 +13,7 @@
 #include "platform/services/tool_pipe.h"
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
+#include "shell/load_text.h"
 #include "shell/message_boxes.h"
 #include "shell/program_entry.h"
 #include "shell/status_line.h"
@@ -25,12 +26,6 @@ namespace {
 constexpr USHORT kSortByName = 1332;
 constexpr USHORT kSortByLength = 1333;
 constexpr USHORT kSortByDateTime = 1334;
-
-std::string LoadString(ULONG id) {
-    char buffer[200] = "";
-    WinLoadString(AppGlobals.hab, 0, id, sizeof buffer, buffer);
-    return buffer;
-}
 
 void UnmarkFirstRecord(HWND container) {
     MRESULT first =
@@ -84,7 +79,7 @@ void ParseListing(ToolPipe* pipe) {
 
     // The date order is asked once per listing: it cannot change between two of its lines.
     ListingParser parser(static_cast<DateOrder>(QueryDateOrder()));
-    const std::string filesInserted = LoadString(3048);
+    const std::string filesInserted = LoadText(3048);
     std::size_t inserted = 0;
     std::string line;
     while (ReadLine(pipe, line)) {
@@ -121,7 +116,7 @@ void ParseListing(ToolPipe* pipe) {
         return;
     }
 
-    const StatusStrings strings{LoadString(3028), LoadString(3025), LoadString(3026)};
+    const StatusStrings strings{LoadText(3028), LoadText(3025), LoadText(3026)};
     AppGlobals.szStatus.set(ListingStatusText(QueryFileSize(AppGlobals.ArchivePath.get()),
                                               result.totalLength, result.totalFiles, strings));
     UpdateToolbar();

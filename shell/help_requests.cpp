@@ -4,6 +4,7 @@
 #include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
 #include "shell/app_globals.h"
+#include "shell/load_text.h"
 
 namespace kelvo {
 
@@ -16,10 +17,8 @@ constexpr ULONG kWindowTitle = 3005;
 }  // namespace
 
 void CreateHelp() {
-    char library[200] = "";
-    char title[200] = "";
-    WinLoadString(AppGlobals.hab, 0, kLibraryName, sizeof library, library);
-    WinLoadString(AppGlobals.hab, 0, kWindowTitle, sizeof title, title);
+    const std::string library = LoadText(kLibraryName);
+    const std::string title = LoadText(kWindowTitle);
     HELPINIT init{};
     init.cb = sizeof init;
     init.pszTutorialName = nullptr;
@@ -28,9 +27,9 @@ void CreateHelp() {
     init.hmodAccelActionBarModule = 0;
     init.idAccelTable = 0;
     init.idActionBar = 0;
-    init.pszHelpWindowTitle = title;
+    init.pszHelpWindowTitle = title.c_str();
     init.fShowPanelId = CMIC_HIDE_PANEL_ID;
-    init.pszHelpLibraryName = library;
+    init.pszHelpLibraryName = library.c_str();
     HWND instance = WinCreateHelpInstance(AppGlobals.hab, &init);
     AppGlobals.hwndHelpInstance = instance;
     WinAssociateHelpInstance(instance, AppGlobals.hwndFrame);

@@ -19,6 +19,7 @@
 #include "shell/app_globals.h"
 #include "shell/app_messages.h"
 #include "shell/help_requests.h"
+#include "shell/load_text.h"
 #include "shell/menu_states.h"
 #include "shell/message_boxes.h"
 #include "shell/new_archive.h"
@@ -92,12 +93,6 @@ void CloseArchive(HWND client) {
     UpdateToolbar();
     UpdateTitle();
     InvalidateStatusLine();
-}
-
-std::string LoadText(ULONG id) {
-    char buffer[200] = "";
-    WinLoadString(AppGlobals.hab, 0, id, sizeof buffer, buffer);
-    return buffer;
 }
 
 // Deletes the archive file after asking; the archive is closed whether or not it could be.

@@ -3,6 +3,7 @@
 #include "platform/core/dialog_api.h"
 #include "platform/core/resources_api.h"
 #include "shell/app_globals.h"
+#include "shell/load_text.h"
 
 namespace kelvo {
 
@@ -10,12 +11,6 @@ namespace {
 
 constexpr ULONG kErrorTitle = 3006;
 constexpr ULONG kDiskTrouble = 3024;
-
-std::string LoadText(ULONG id) {
-    char buffer[200] = "";
-    WinLoadString(AppGlobals.hab, 0, id, sizeof buffer, buffer);
-    return buffer;
-}
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "platform/services/dos.h"
 #include "shell/app_globals.h"
 #include "shell/help_requests.h"
+#include "shell/load_text.h"
 #include "shell/message_boxes.h"
 #include "shell/program_entry.h"
 #include "shell/status_line.h"
@@ -25,12 +26,6 @@ namespace {
 constexpr USHORT kEntry = 2400;
 constexpr USHORT kLabel = 2402;
 constexpr ULONG kNameLimit = 260;
-
-std::string LoadText(ULONG id) {
-    char buffer[200] = "";
-    WinLoadString(AppGlobals.hab, 0, id, sizeof buffer, buffer);
-    return buffer;
-}
 
 std::string EntryText(HWND dialog) {
     std::string text(kNameLimit + 1, '\0');

@@ -6,18 +6,11 @@
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
 #include "shell/help_requests.h"
+#include "shell/load_text.h"
 
 namespace kelvo {
 
-namespace {
-
-std::string LoadText(ULONG id) {
-    char buffer[200] = "";
-    WinLoadString(AppGlobals.hab, 0, id, sizeof buffer, buffer);
-    return buffer;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 void InitFileDlg(FILEDLG& dialog) {
     dialog = FILEDLG{};

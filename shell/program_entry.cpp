@@ -11,6 +11,7 @@
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
 #include "shell/help_requests.h"
+#include "shell/load_text.h"
 #include "shell/main_window.h"
 
 namespace kelvo {
@@ -36,9 +37,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
 }
 
 void UpdateTitle() {
-    char name[200] = "";
-    WinLoadString(AppGlobals.hab, 0, kProgramName, sizeof name, name);
-    std::string title = name;
+    std::string title = LoadText(kProgramName);
     if (std::string archive = AppGlobals.ArchivePath.get(); !archive.empty()) {
         title += " - " + archive;
     }

@@ -5,6 +5,7 @@
 #include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
 #include "shell/app_globals.h"
+#include "shell/load_text.h"
 
 namespace kelvo {
 
@@ -12,12 +13,6 @@ namespace {
 
 constexpr ULONG kBytesIn = 3025;
 constexpr ULONG kMarkedFiles = 3027;
-
-std::string LoadText(ULONG id) {
-    char buffer[200] = "";
-    WinLoadString(AppGlobals.hab, 0, id, sizeof buffer, buffer);
-    return buffer;
-}
 
 void PaintToolbarBand(HPS hps, LONG cx, LONG cy) {
     RECTL band{0, cy - kToolbarBandHeight, cx, cy};
