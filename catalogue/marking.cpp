@@ -6,7 +6,6 @@
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
 #include "platform/core/dialog_api.h"
-#include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
 #include "shell/app_globals.h"
 #include "shell/help_requests.h"

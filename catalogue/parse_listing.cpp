@@ -7,7 +7,6 @@
 #include "catalogue/member_record.h"
 #include "catalogue/status_text.h"
 #include "platform/core/container_api.h"
-#include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
 #include "platform/services/tool_pipe.h"

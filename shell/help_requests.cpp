@@ -1,7 +1,6 @@
 #include "shell/help_requests.h"
 
 #include "platform/core/help_api.h"
-#include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
 #include "shell/app_globals.h"
 #include "shell/load_text.h"

@@ -12,7 +12,6 @@
 #include "platform/core/control_constants.h"
 #include "platform/core/dialog_api.h"
 #include "platform/core/help_api.h"
-#include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/beep.h"
 #include "settings/settings_record.h"

@@ -1,7 +1,6 @@
 #include "shell/message_boxes.h"
 
 #include "platform/core/dialog_api.h"
-#include "platform/core/resources_api.h"
 #include "shell/app_globals.h"
 #include "shell/load_text.h"
 

@@ -8,7 +8,6 @@
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
 #include "platform/core/dialog_api.h"
-#include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
 #include "shell/app_globals.h"

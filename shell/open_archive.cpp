@@ -2,7 +2,6 @@
 
 #include "operations/list_files.h"
 #include "platform/core/control_constants.h"
-#include "platform/core/resources_api.h"
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
 #include "shell/help_requests.h"

@@ -5,7 +5,6 @@
 #include "catalogue/listing_thread.h"
 #include "operations/list_files.h"
 #include "platform/core/help_api.h"
-#include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
 #include "settings/settings_record.h"

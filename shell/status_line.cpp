@@ -2,7 +2,6 @@
 
 #include "catalogue/member_record.h"
 #include "platform/core/container_api.h"
-#include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
 #include "shell/app_globals.h"
 #include "shell/load_text.h"
