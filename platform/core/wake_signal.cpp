@@ -6,15 +6,12 @@ namespace kelvo {
 
 namespace {
 
-inline void CpuRelax() {
-#if defined(__x86_64__) || defined(__i386__)
-    __builtin_ia32_pause();
-#endif
-}
-
-// Long enough to cover a round trip to another thread that is running, short enough that an
-// idle thread soon stops taking a core.
-constexpr int kSpinRounds = 4000;
+// Before sleeping, a waiter gives its core away this many times, checking between turns. On an
+// idle machine a reply from a thread running on another core arrives within the first turns,
+// without a trip through the scheduler's sleep and wake-up. A pure busy-wait would be cheaper by a
+// microsecond there, but when threads outnumber cores (the listing's reader and the program
+// thread beside the archiver and the screen, on two cores) a spinning waiter holds the very core
+// the thread it waits for needs: a listing of 100,000 members took six times as long.
 constexpr int kYieldRounds = 20;
 
 }  // namespace
@@ -28,12 +25,6 @@ void WakeSignal::notify() {
 }
 
 void WakeSignal::wait(std::uint32_t seen, std::chrono::steady_clock::time_point deadline) {
-    for (int i = 0; i < kSpinRounds; ++i) {
-        if (sequence_.load(std::memory_order_acquire) != seen) {
-            return;
-        }
-        CpuRelax();
-    }
     for (int i = 0; i < kYieldRounds; ++i) {
         if (sequence_.load(std::memory_order_acquire) != seen) {
             return;

@@ -1,6 +1,7 @@
 // A per-thread wake-up: a sequence number that others bump, and a way to wait for it to move.
-// Waiting spins briefly before sleeping, so that a reply from a thread running on the other core
-// arrives without a trip through the scheduler.
+// Waiting yields its core a few times before sleeping, so that a reply from a thread running on
+// another core arrives without a trip through the scheduler, and a thread waiting for one that
+// shares its core lets it run at once.
 #pragma once
 
 #include <atomic>

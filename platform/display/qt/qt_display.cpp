@@ -470,7 +470,9 @@ void QtDisplay::listSelection(HWND hwnd, LONG index) {
 }
 
 void QtDisplay::containerChanged(HWND hwnd, const ContainerSnapshot& snapshot) {
-    queue([this, hwnd, snapshot] {
+    // A copy the lambda owns as non-const: Qt moves the lambda into its event, which then moves
+    // the rows instead of copying 100,000 of them a second time.
+    queue([this, hwnd, snapshot = ContainerSnapshot(snapshot)] {
         Entry* entry = find(hwnd);
         auto* container =
             entry != nullptr ? qobject_cast<ContainerWidget*>(entry->widget) : nullptr;
