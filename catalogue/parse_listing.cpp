@@ -1,6 +1,8 @@
 #include "catalogue/parse_listing.h"
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "catalogue/listing_parser.h"
 #include "catalogue/listing_thread.h"
@@ -38,21 +40,36 @@ void RepaintAllRecords(HWND container) {
     WinSendMsg(container, CM_INVALIDATERECORD, nullptr, MPFROM2SHORT(0, CMA_NOREPOSITION));
 }
 
-// Appends one member at the end of the container without repainting.
-void InsertMember(HWND container, const ListedMember& member) {
-    MemberRecord* record = AllocMemberRecord(container, member.name);
-    if (record == nullptr) {
+// Appends members at the end of the container without repainting: one allocation and one
+// insertion for the whole group, so that a long listing costs two messages to the main thread
+// per group rather than per member.
+void InsertMembers(HWND container, const std::vector<ListedMember>& members) {
+    if (members.empty()) {
         return;
     }
-    FillMemberRecord(*record, member, FileTypeIcons().of(member.kind));
+    std::size_t longest = 0;
+    for (const ListedMember& m : members) {
+        longest = std::max(longest, m.name.size());
+    }
+    auto* first = static_cast<PRECORDCORE>(PVOIDFROMMP(
+        WinSendMsg(container, CM_ALLOCRECORD, MPFROMLONG(MemberRecordExtraBytes(longest)),
+                   MPFROMLONG(static_cast<ULONG>(members.size())))));
+    PRECORDCORE record = first;
+    for (const ListedMember& m : members) {
+        if (record == nullptr) {
+            return;
+        }
+        FillMemberRecord(*AsMember(record), m, FileTypeIcons().of(m.kind));
+        record = record->preccNextRecord;
+    }
     RECORDINSERT insert{};
     insert.cb = sizeof(RECORDINSERT);
     insert.pRecordOrder = reinterpret_cast<PRECORDCORE>(CMA_END);
     insert.pRecordParent = nullptr;
     insert.fInvalidateRecord = FALSE;
     insert.zOrder = CMA_TOP;
-    insert.cRecordsInsert = 1;
-    WinSendMsg(container, CM_INSERTRECORD, MPFROMP(&record->core), MPFROMP(&insert));
+    insert.cRecordsInsert = static_cast<ULONG>(members.size());
+    WinSendMsg(container, CM_INSERTRECORD, MPFROMP(first), MPFROMP(&insert));
 }
 
 USHORT StandardSortCommand() {
@@ -80,16 +97,18 @@ void ParseListing(ToolPipe* pipe) {
     ListingParser parser(static_cast<DateOrder>(QueryDateOrder()));
     const std::string filesInserted = LoadText(3048);
     std::size_t inserted = 0;
-    std::string line;
-    while (ReadLine(pipe, line)) {
-        std::optional<ListedMember> member = parser.feed(line);
-        if (!member) {
-            continue;
+    std::vector<ListedMember> group;
+    group.reserve(kProgressStep);
+    // Members go in by groups of one progress step: the first group appears at once, and the
+    // status line counts up with each.
+    auto insertGroup = [&] {
+        if (group.empty()) {
+            return;
         }
-        InsertMember(container, *member);
-        ++inserted;
+        InsertMembers(container, group);
+        inserted += group.size();
+        group.clear();
         if (inserted == kProgressStep) {
-            // The first members appear at once; the rest when the listing ends.
             UnmarkFirstRecord(container);
             RepaintAllRecords(container);
         }
@@ -97,7 +116,17 @@ void ParseListing(ToolPipe* pipe) {
             AppGlobals.szStatus.set(ProgressStatusText(inserted, filesInserted));
             InvalidateStatusLine();
         }
+    };
+    std::string line;
+    while (ReadLine(pipe, line)) {
+        if (std::optional<ListedMember> member = parser.feed(line)) {
+            group.push_back(std::move(*member));
+            if (group.size() == kProgressStep) {
+                insertGroup();
+            }
+        }
     }
+    insertGroup();
     pclose(pipe);  // the exit status is not used: the text decides
     const ListingResult result = parser.finish();
 
