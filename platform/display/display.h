@@ -148,7 +148,8 @@ class Display {
     virtual void readOnly(HWND, bool) {}
     virtual void listItems(HWND, const std::vector<std::string>& /*items*/) {}
     virtual void listSelection(HWND, LONG /*index*/) {}  // LIT_NONE for none
-    virtual void containerChanged(HWND, const ContainerSnapshot&) {}
+    // Taken by value: a display that keeps the rows moves them instead of copying them.
+    virtual void containerChanged(HWND, ContainerSnapshot) {}
     virtual void menuItems(HWND, const std::vector<MenuItem>&) {}
     virtual void menuItemAttribute(HWND, USHORT /*id*/, ULONG /*attribute*/) {}
     // A pop-up menu opens at a desktop point (origin lower left) for its owner.

@@ -360,12 +360,12 @@ using Note = std::pair<USHORT, USHORT>;  // control id, notify code
 
 class CountingDisplay : public ScriptedDisplay {
   public:
-    void containerChanged(HWND hwnd, const ContainerSnapshot& snapshot) override {
+    void containerChanged(HWND hwnd, ContainerSnapshot snapshot) override {
         {
             std::lock_guard lock(mutex_);
             ++reports_[hwnd];
         }
-        ScriptedDisplay::containerChanged(hwnd, snapshot);
+        ScriptedDisplay::containerChanged(hwnd, std::move(snapshot));
     }
     int reports(HWND hwnd) const {
         std::lock_guard lock(mutex_);

@@ -469,10 +469,9 @@ void QtDisplay::listSelection(HWND hwnd, LONG index) {
     });
 }
 
-void QtDisplay::containerChanged(HWND hwnd, const ContainerSnapshot& snapshot) {
-    // A copy the lambda owns as non-const: Qt moves the lambda into its event, which then moves
-    // the rows instead of copying 100,000 of them a second time.
-    queue([this, hwnd, snapshot = ContainerSnapshot(snapshot)] {
+void QtDisplay::containerChanged(HWND hwnd, ContainerSnapshot snapshot) {
+    // Moved into the lambda, and with it into Qt's event: the rows are never copied.
+    queue([this, hwnd, snapshot = std::move(snapshot)] {
         Entry* entry = find(hwnd);
         auto* container =
             entry != nullptr ? qobject_cast<ContainerWidget*>(entry->widget) : nullptr;

@@ -51,7 +51,7 @@ class QtDisplay : public QObject, public Display {
     void readOnly(HWND hwnd, bool readOnly) override;
     void listItems(HWND hwnd, const std::vector<std::string>& items) override;
     void listSelection(HWND hwnd, LONG index) override;
-    void containerChanged(HWND hwnd, const ContainerSnapshot& snapshot) override;
+    void containerChanged(HWND hwnd, ContainerSnapshot snapshot) override;
     void menuItems(HWND hwnd, const std::vector<MenuItem>& items) override;
     void menuItemAttribute(HWND hwnd, USHORT id, ULONG attribute) override;
     void popupMenu(HWND menu, HWND owner, LONG x, LONG y) override;

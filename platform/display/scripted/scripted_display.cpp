@@ -249,7 +249,7 @@ void ScriptedDisplay::listSelection(HWND hwnd, LONG index) {
     change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.selection = index; }); });
 }
 
-void ScriptedDisplay::containerChanged(HWND hwnd, const ContainerSnapshot& snapshot) {
+void ScriptedDisplay::containerChanged(HWND hwnd, ContainerSnapshot snapshot) {
     change([&](Screen& s) {
         OnWindow(s, hwnd, [&](ScreenWindow& w) {
             w.viewAttributes = snapshot.viewAttributes;
