@@ -156,7 +156,8 @@ void ParseListing(ToolPipe* pipe) {
         WinSendMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(command),
                    MPFROM2SHORT(CMDSRC_MENU, FALSE));
     }
-    RepaintAllRecords(container);
+    // No repaint of all records here: the container shows appended records by itself, and
+    // asking it to redraw them all would send every row to the screen once more.
     UpdateStatusText();
 }
 
