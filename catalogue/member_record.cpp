@@ -1,20 +1,12 @@
 #include "catalogue/member_record.h"
 
-#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
-
-#include "platform/core/window_system.h"
 
 namespace kelvo {
 
 static_assert(offsetof(MemberRecord, core) == 0, "the record core comes first");
-
-MemberRecord* AllocMemberRecord(HWND container, std::string_view name) {
-    MRESULT r = WinSendMsg(container, CM_ALLOCRECORD,
-                           MPFROMLONG(MemberRecordExtraBytes(name.size())), MPFROMLONG(1));
-    return static_cast<MemberRecord*>(PVOIDFROMMP(r));
-}
 
 void FillMemberRecord(MemberRecord& record, const ListedMember& member, HPOINTER fileTypeIcon) {
     char* name = record.szName();

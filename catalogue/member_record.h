@@ -30,14 +30,11 @@ struct MemberRecord {
     const char* szName() const { return reinterpret_cast<const char*>(this + 1); }
 };
 
-// The own-data bytes to ask the container for, for a member whose name has `nameLength` bytes.
+// The own-data bytes to ask the container for, for a member whose name has `nameLength` bytes
+// (for a group of records: the longest name's).
 constexpr ULONG MemberRecordExtraBytes(std::size_t nameLength) {
     return static_cast<ULONG>(sizeof(MemberRecord) - sizeof(MINIRECORDCORE) + nameLength + 1);
 }
-
-// Allocates one record from the container for `name` (its record core set up by the
-// container); nullptr when the container gives none.
-MemberRecord* AllocMemberRecord(HWND container, std::string_view name);
 
 // Fills every own field of a record allocated for `member.name`; `fileTypeIcon` is the icon
 // handle of the member's kind.
