@@ -23,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/core/container_api.h"
 #include "platform/core/window_system.h"
 #include "platform/display/qt/qt_main.h"
@@ -34,6 +35,8 @@
 extern char** environ;
 
 using namespace kelvo;
+using kelvo::bench::ContainerRecords;
+using kelvo::bench::WaitFor;
 
 namespace {
 
@@ -181,12 +184,6 @@ bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
 
-ULONG ContainerRecords() {
-    CNRINFO info;
-    WinSendMsg(AppGlobals.hwndContainer, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMLONG(sizeof info));
-    return info.cRecords;
-}
-
 // Polls until the listing has ended with every member in the container; false on time-out, or
 // when it ended with another number of members. The status text is read first (no message
 // needed); the record count is asked only then.
@@ -204,18 +201,6 @@ bool WaitForListing(Clock::time_point deadline) {
         std::this_thread::sleep_for(kPoll);
     }
     return false;
-}
-
-// Waits for `condition` with a time-out.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds timeout) {
-    const auto deadline = Clock::now() + timeout;
-    while (!condition()) {
-        if (Clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(kPoll);
-    }
-    return true;
 }
 
 // Processor time (user and system) of this process or of its waited-for children, in seconds.

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
@@ -25,6 +26,7 @@
 #include "shell/program_entry.h"
 
 using namespace kelvo;
+using kelvo::bench::ContainerRecords;
 
 namespace {
 
@@ -33,28 +35,14 @@ using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
 constexpr ULONG kMembers = 100000;
-constexpr auto kPoll = std::chrono::milliseconds(1);
 constexpr auto kTimeout = std::chrono::seconds(300);  // a step that takes longer has hung
 
 bool WaitFor(const std::function<bool()>& condition) {
-    const auto deadline = Clock::now() + kTimeout;
-    while (!condition()) {
-        if (Clock::now() >= deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(kPoll);
-    }
-    return true;
+    return bench::WaitFor(condition, kTimeout);
 }
 
 bool StatusHas(const std::string& part) {
     return AppGlobals.szStatus.get().find(part) != std::string::npos;
-}
-
-ULONG ContainerRecords() {
-    CNRINFO info;
-    WinSendMsg(AppGlobals.hwndContainer, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMLONG(sizeof info));
-    return info.cRecords;
 }
 
 void Command(USHORT id) {
