@@ -2,10 +2,13 @@
 
 #include <array>
 #include <cstddef>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 #include "platform/platform.h"
 #include "platform/services/places.h"
+#include "settings/settings_keys.h"
 
 namespace kelvo {
 
@@ -67,30 +70,30 @@ void WriteText(HINI hini, const char* key, const std::string& text) {
     PrfWriteProfileString(hini, kSettingsApplication, key, text.c_str());
 }
 
-struct PlaceKeys {
-    const char* x;
-    const char* y;
-    const char* cx;
-    const char* cy;
-};
-
-constexpr PlaceKeys kMainKeys{"Main_x", "Main_y", "Main_cx", "Main_cy"};
-constexpr PlaceKeys kView1Keys{"View1_x", "View1_y", "View1_cx", "View1_cy"};
-constexpr PlaceKeys kView2Keys{"View2_x", "View2_y", "View2_cx", "View2_cy"};
-constexpr PlaceKeys kCommentKeys{"Comment_x", "Comment_y", "Comment_cx", "Comment_cy"};
-
-void ReadPlace(HINI hini, const PlaceKeys& keys, WindowPlace& place) {
-    ReadNumber(hini, keys.x, place.x);
-    ReadNumber(hini, keys.y, place.y);
-    ReadNumber(hini, keys.cx, place.cx);
-    ReadNumber(hini, keys.cy, place.cy);
+void ReadKey(HINI hini, const SettingsKey& key, SettingsRecord& record) {
+    std::visit(
+        [&](auto field) {
+            auto& value = field(record);
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+                ReadText(hini, key.name, value);
+            } else {
+                ReadNumber(hini, key.name, value);
+            }
+        },
+        key.field);
 }
 
-void WritePlace(HINI hini, const PlaceKeys& keys, const WindowPlace& place) {
-    WriteNumber(hini, keys.x, place.x);
-    WriteNumber(hini, keys.y, place.y);
-    WriteNumber(hini, keys.cx, place.cx);
-    WriteNumber(hini, keys.cy, place.cy);
+void WriteKey(HINI hini, const SettingsKey& key, SettingsRecord& record) {
+    std::visit(
+        [&](auto field) {
+            const auto& value = field(record);
+            if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
+                WriteText(hini, key.name, value);
+            } else {
+                WriteNumber(hini, key.name, value);
+            }
+        },
+        key.field);
 }
 
 bool FileExists(const std::string& path) {
@@ -144,23 +147,9 @@ bool LoadSettings(SettingsRecord& record, const std::string& iniPath) {
     if (hini == NULLHANDLE) {
         return false;
     }
-    ReadPlace(hini, kMainKeys, record.main);
-    ReadPlace(hini, kView1Keys, record.view1);
-    ReadPlace(hini, kView2Keys, record.view2);
-    ReadPlace(hini, kCommentKeys, record.comment);
-    ReadText(hini, "szStatuslineFont", record.statuslineFont);
-    ReadText(hini, "szListboxFont", record.listboxFont);
-    ReadText(hini, "szViewer1TextFont", record.viewer1TextFont);
-    ReadText(hini, "szViewer1ListboxFont", record.viewer1ListboxFont);
-    ReadText(hini, "szViewer2TextFont", record.viewer2TextFont);
-    ReadText(hini, "szViewer2ListboxFont", record.viewer2ListboxFont);
-    ReadText(hini, "szCommentTextFont", record.commentTextFont);
-    ReadText(hini, "szWork", record.work);
-    ReadText(hini, "szSource", record.source);
-    ReadText(hini, "szTarget", record.target);
-    ReadNumber(hini, "Add", record.add.word);
-    ReadNumber(hini, "Extract", record.extract.word);
-    ReadNumber(hini, "Container", record.container.word);
+    for (const SettingsKey& key : SettingsKeys()) {
+        ReadKey(hini, key, record);
+    }
     PrfCloseProfile(hini);
     DosError(FERR_ENABLEHARDERR);
     return true;
@@ -177,31 +166,13 @@ bool SaveSettings(const SettingsRecord& record, const std::string& iniPath, Save
         }
         hini = PrfOpenProfile(NULLHANDLE, iniPath.c_str());
     }
-    if (groups.main) {
-        WritePlace(hini, kMainKeys, record.main);
-        WriteText(hini, "szStatuslineFont", record.statuslineFont);
-        WriteText(hini, "szListboxFont", record.listboxFont);
+    // The table's accessors reach into a changeable record: they read a copy.
+    SettingsRecord values = record;
+    for (const SettingsKey& key : SettingsKeys()) {
+        if (GroupIsSaved(key.group, groups)) {
+            WriteKey(hini, key, values);
+        }
     }
-    if (groups.viewer1) {
-        WritePlace(hini, kView1Keys, record.view1);
-        WriteText(hini, "szViewer1TextFont", record.viewer1TextFont);
-        WriteText(hini, "szViewer1ListboxFont", record.viewer1ListboxFont);
-    }
-    if (groups.viewer2) {
-        WritePlace(hini, kView2Keys, record.view2);
-        WriteText(hini, "szViewer2TextFont", record.viewer2TextFont);
-        WriteText(hini, "szViewer2ListboxFont", record.viewer2ListboxFont);
-    }
-    if (groups.comment) {
-        WritePlace(hini, kCommentKeys, record.comment);
-        WriteText(hini, "szCommentTextFont", record.commentTextFont);
-    }
-    WriteText(hini, "szWork", record.work);
-    WriteText(hini, "szSource", record.source);
-    WriteText(hini, "szTarget", record.target);
-    WriteNumber(hini, "Add", record.add.word);
-    WriteNumber(hini, "Extract", record.extract.word);
-    WriteNumber(hini, "Container", record.container.word);
     PrfCloseProfile(hini);
     DosError(FERR_ENABLEHARDERR);
     return true;

@@ -1,3 +1,4 @@
+#include "settings/settings_keys.h"
 #include "settings/settings_record.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "platform/platform.h"
@@ -183,6 +185,26 @@ TEST(SettingsSaveTest, EveryFieldRoundTrips) {
 }
 
 // Saving some window groups rewrites those and always the paths and option words.
+// Each key of the table reaches a field no other key reaches: taking one key's value from a
+// changed record changes that key alone.
+TEST(SettingsKeyTableTest, EveryKeyHoldsAFieldOfItsOwn) {
+    const auto keys = SettingsKeys();
+    ASSERT_EQ(keys.size(), kDefaults.size());
+    SettingsRecord changed = ChangedRecord();
+    for (const SettingsKey& key : keys) {
+        SettingsRecord record;
+        std::visit([&](auto field) { field(record) = field(changed); }, key.field);
+        EXPECT_NE(record, SettingsRecord{}) << key.name;
+        for (const SettingsKey& other : keys) {
+            if (&other == &key) {
+                continue;
+            }
+            SettingsRecord defaults;
+            std::visit([&](auto field) { EXPECT_EQ(field(record), field(defaults)); }, other.field);
+        }
+    }
+}
+
 TEST(SettingsSaveTest, OnlyFlaggedWindowGroupsAreWritten) {
     struct Case {
         SaveGroups groups;
