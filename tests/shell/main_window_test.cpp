@@ -25,11 +25,13 @@ class MainWindowTest : public ProgramFixture {
     HWND button(USHORT id) const { return AppGlobals.hwndToolButton[id - 100]; }
 
     bool itemDisabled(HWND menu, USHORT id) const {
-        const MenuItem* item = display.screen().menuItem(menu, id);
+        const Screen screen = display.screen();  // the item lives in this copy
+        const MenuItem* item = screen.menuItem(menu, id);
         return item == nullptr || (item->attribute & MIA_DISABLED) != 0;
     }
     bool itemChecked(HWND menu, USHORT id) const {
-        const MenuItem* item = display.screen().menuItem(menu, id);
+        const Screen screen = display.screen();  // the item lives in this copy
+        const MenuItem* item = screen.menuItem(menu, id);
         return item != nullptr && (item->attribute & MIA_CHECKED) != 0;
     }
 

@@ -356,7 +356,8 @@ TEST_F(ProgramTest, TheMainWindowTakesItsPlaceFromTheSettingsAndMovingItChangesN
         << "[Kelvo]\nMain_x = u32:70\nMain_y = u32:80\nMain_cx = u32:600\nMain_cy = u32:350\n";
     {
         KelvoRun run(display, {"-i", settings});
-        const ScreenWindow* frame = display.screen().find(AppGlobals.hwndFrame);
+        const Screen screen = display.screen();  // the window lives in this copy
+        const ScreenWindow* frame = screen.find(AppGlobals.hwndFrame);
         EXPECT_EQ((std::vector<LONG>{frame->x, frame->y, frame->cx, frame->cy}),
                   (std::vector<LONG>{70, 80, 600, 350}));
         display.moveSize(AppGlobals.hwndFrame, 10, 10, 300, 200);
