@@ -212,8 +212,8 @@ HWND WinFileDlg(HWND, HWND owner, FILEDLG* fild) {
     request.folder = start.folder;
     request.filter = start.filter;
     for (const std::string& filter : fild->otherFilters) {
-        if (filter != request.filter && std::ranges::find(request.otherFilters, filter) ==
-                                            request.otherFilters.end()) {
+        if (filter != request.filter &&
+            std::ranges::find(request.otherFilters, filter) == request.otherFilters.end()) {
             request.otherFilters.push_back(filter);
         }
     }

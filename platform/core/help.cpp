@@ -73,8 +73,9 @@ ULONG ShowPanel(HWND hwnd, HelpInstance& instance, USHORT id) {
             continue;
         }
         LinkedText linked = TakeHelpLinks(panel.text);
-        HelpPanel shown{instance.windowTitle, id, std::string(panel.title),
-                        std::move(linked.text), std::move(linked.links), NewestFrame(instance)};
+        HelpPanel shown{instance.windowTitle,     id,
+                        std::string(panel.title), std::move(linked.text),
+                        std::move(linked.links),  NewestFrame(instance)};
         if (instance.showPanelId) {
             shown.title = std::to_string(id) + "  " + shown.title;
         }

@@ -7,9 +7,8 @@ namespace kelvo {
 std::vector<HWND> ReadingOrder(std::vector<TabStop> stops) {
     // Twice the vertical middle, to stay in whole numbers.
     auto middle2 = [](const TabStop& s) { return 2 * s.y + s.cy; };
-    std::stable_sort(stops.begin(), stops.end(), [&](const TabStop& a, const TabStop& b) {
-        return middle2(a) > middle2(b);
-    });
+    std::stable_sort(stops.begin(), stops.end(),
+                     [&](const TabStop& a, const TabStop& b) { return middle2(a) > middle2(b); });
     std::vector<HWND> order;
     order.reserve(stops.size());
     for (auto line = stops.begin(); line != stops.end();) {

@@ -105,11 +105,11 @@ struct FileDialogRequest {
     HWND owner = 0;  // the frame it belongs to (disabled while it is open); 0 for none
     std::string title;
     std::string okText;
-    std::string folder;    // the absolute folder it starts in
-    std::string filter;    // the pattern of the names it lists ("*.zip", "*")
+    std::string folder;                     // the absolute folder it starts in
+    std::string filter;                     // the pattern of the names it lists ("*.zip", "*")
     std::vector<std::string> otherFilters;  // patterns the user may switch to, in this order
-    std::string fileName;  // a name it starts with filled in; empty for none
-    ULONG flags = 0;       // FDS_*
+    std::string fileName;                   // a name it starts with filled in; empty for none
+    ULONG flags = 0;                        // FDS_*
 };
 
 // A span of a help panel's text that leads to another panel when the user follows it.
@@ -125,8 +125,8 @@ struct HelpPanel {
     std::string windowTitle;  // the help window's title
     ULONG id = 0;             // the panel's id in its library
     std::string title;
-    std::string text;              // paragraphs separated by an empty line
-    std::vector<HelpLink> links;   // in the order of the text
+    std::string text;             // paragraphs separated by an empty line
+    std::vector<HelpLink> links;  // in the order of the text
     HWND frame = 0;  // the frame the help is for: the help window opens beside it; 0 for none
 };
 

@@ -49,13 +49,14 @@ HelpWindow::HelpWindow(std::function<void(ULONG)> follow)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(text_);
     text_->setOpenLinks(false);
-    connect(text_, &QTextBrowser::anchorClicked, this, [follow = std::move(follow)](const QUrl& url) {
-        bool ok = false;
-        const ULONG panel = url.toString().toULong(&ok);
-        if (ok) {
-            follow(panel);
-        }
-    });
+    connect(text_, &QTextBrowser::anchorClicked, this,
+            [follow = std::move(follow)](const QUrl& url) {
+                bool ok = false;
+                const ULONG panel = url.toString().toULong(&ok);
+                if (ok) {
+                    follow(panel);
+                }
+            });
     // Closing only hides it, as the title bar's close button does; the next panel shows it again.
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);

@@ -15,18 +15,19 @@ QRect AvailableArea(const QWidget* window);
 // `size`, no larger than `area`.
 QSize FitInto(QSize size, const QRect& area);
 
-// The top left corner for a window of outer size `size` that is centred over `owner` (its frame),
-// moved as little as needed to lie inside `area`.
-QPoint CentredOver(const QRect& owner, QSize size, const QRect& area);
+// The outer rectangle for a window of outer size `size` centred over `owner` (its frame), moved
+// as little as needed and made as small as needed to lie inside `area`.
+QRect CentredOver(const QRect& owner, QSize size, const QRect& area);
 
-// The top left corner for a window of outer size `size` beside `owner`: on its right where there
-// is room, else on its left, else on the side with more room; its top level with the owner's; the
-// whole window inside `area`.
-QPoint Beside(const QRect& owner, QSize size, const QRect& area);
+// The outer rectangle for a window of outer size `size` beside `owner`: on its right where there
+// is room, else on its left, narrowed to the room there when that is still wide enough to read,
+// else on the side with more room, over the owner; its top level with the owner's; inside `area`.
+QRect Beside(const QRect& owner, QSize size, const QRect& area);
 
-// Moves the top-level `window` (and sizes it down to fit) to the place the function gives for
-// its outer size; its frame is counted once the window manager has given it one.
+// Moves and sizes the top-level `window` to the rectangle that `where` gives for its outer size
+// and `owner` (or the screen without one). Before the window manager has framed the window, the
+// owner's frame stands in for its own.
 void PlaceOnScreen(QWidget* window, const QWidget* owner,
-                   QPoint (*where)(const QRect&, QSize, const QRect&));
+                   QRect (*where)(const QRect&, QSize, const QRect&));
 
 }  // namespace kelvo
