@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QCompleter>
 #include <QFileDialog>
+#include <QFont>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -201,6 +202,15 @@ TEST_F(QtDialogsTest, TheOpenDialogIsCentredOnTheScreenShowsItsColumnsAndOffersA
     std::filesystem::create_directories(folder);
     std::ofstream(folder + "/backup of the week.zip") << std::string(680 * 1024 + 17, 'z');
     std::ofstream(folder + "/tool.jar") << "also an archive";
+    // A large desktop font: the columns must grow with their texts.
+    const QFont font = QApplication::font();
+    QFont large = font;
+    large.setPixelSize(17);
+    QApplication::setFont(large);
+    struct RestoreFont {
+        QFont font;
+        ~RestoreFont() { QApplication::setFont(font); }
+    } restore{font};
     // Left top (the case that was off the screen), and a large owner in the middle.
     const struct {
         QPoint at;
@@ -232,7 +242,8 @@ TEST_F(QtDialogsTest, TheOpenDialogIsCentredOnTheScreenShowsItsColumnsAndOffersA
         if (screenArea().width() > outer.width() + 2 * o.at.x()) {
             EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
         }
-        // Every column within the view, none narrower than its texts.
+        // Every column within the view; size, type and date as wide as their texts, and the
+        // names (which may be long) the room that is left, no less than a quarter of it.
         QHeaderView* header = tree->header();
         for (int column = 0; column < header->count(); ++column) {
             if (header->isSectionHidden(column)) {
@@ -240,7 +251,9 @@ TEST_F(QtDialogsTest, TheOpenDialogIsCentredOnTheScreenShowsItsColumnsAndOffersA
             }
             SCOPED_TRACE(column);
             EXPECT_GE(header->sectionSize(column),
-                      static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column));
+                      column == 0
+                          ? tree->viewport()->width() / 4
+                          : static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(column));
             EXPECT_LE(header->sectionViewportPosition(column) + header->sectionSize(column),
                       tree->viewport()->width());
         }

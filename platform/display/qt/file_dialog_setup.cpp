@@ -36,7 +36,8 @@ class EnterAnswers : public QObject {
                 box_.data(),
                 [box = box_] {
                     auto* name = box ? box->findChild<QLineEdit*>("fileNameEdit") : nullptr;
-                    if (name != nullptr && !name->text().isEmpty()) {
+                    // Still open: the field's own Enter may have answered it already.
+                    if (name != nullptr && box->isVisible() && !name->text().isEmpty()) {
                         static_cast<QDialog*>(box.data())->accept();  // QFileDialog::accept
                     }
                 },
