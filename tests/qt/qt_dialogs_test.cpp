@@ -239,7 +239,9 @@ TEST_F(QtDialogsTest, TheOpenDialogIsCentredOnTheScreenShowsItsColumnsAndOffersA
         const QRect outer = box->frameGeometry();
         EXPECT_TRUE(screenArea().contains(outer)) << Text(outer) << " on " << Text(screenArea());
         const QPoint offCentre = outer.center() - frame->frameGeometry().center();
-        if (screenArea().width() > outer.width() + 2 * o.at.x()) {
+        QRect centred(QPoint(), outer.size());
+        centred.moveCenter(frame->frameGeometry().center());
+        if (screenArea().contains(centred)) {
             EXPECT_LE(offCentre.manhattanLength(), 2) << offCentre.x() << "," << offCentre.y();
         }
         // Every column within the view; size, type and date as wide as their texts, and the
