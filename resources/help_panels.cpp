@@ -191,18 +191,24 @@ constexpr std::array kPanels = {
     HelpPanelResource{5401, "Help index",
                       "These are the topics of Kelvo's help."
                       "\n\n"
-                      "Archives: New archive, Open archive, Close archive, Delete archive."
+                      "Archives: [[5101|New archive]], [[5102|Open archive]], [[5103|Close "
+                      "archive]], [[5104|Delete archive]]."
                       "\n\n"
-                      "Members: Add files, Extract files, Delete members, View members, Archive "
-                      "comment, Dropping files on Kelvo."
+                      "Members: [[5201|Add files]], [[5202|Extract files]], [[5203|Delete "
+                      "members]], [[5204|View members]], [[5205|Archive comment]], "
+                      "[[5012|Dropping files on Kelvo]]."
                       "\n\n"
-                      "Marking: Mark all, Mark choice, Unmark all, Unmark choice."
+                      "Marking: [[5311|Mark all]], [[5312|Mark choice]], [[5313|Unmark all]], "
+                      "[[5314|Unmark choice]]."
                       "\n\n"
-                      "The list: Views, Sorting, Toolbar, Settings."
+                      "The list: [[5320|Views]], [[5330|Sorting]], [[5500|Toolbar]], "
+                      "[[5105|Settings]]."
                       "\n\n"
-                      "Help: General help, Keys, Using help, Product information."
+                      "Help: [[5402|General help]], [[5600|Keys]], [[5404|Using help]], "
+                      "[[5405|Product information]]."
                       "\n\n"
-                      "To read a topic, highlight its command in the menus and press F1."},
+                      "Choose a topic to read it. In the menus, F1 on a highlighted command shows "
+                      "its topic too."},
     HelpPanelResource{5402, "General help",
                       "General help explains the main window of Kelvo: the list of members, the "
                       "toolbar and the status line, and how the commands work together."},

@@ -9,7 +9,12 @@
 
 namespace kelvo {
 
-namespace {}  // namespace
+namespace {
+
+// A ZIP archive may have another name (.jar, .odt, .whl ...): every file can be chosen too.
+constexpr const char* kAllFiles = "*";
+
+}  // namespace
 
 void InitFileDlg(FILEDLG& dialog) {
     dialog = FILEDLG{};
@@ -46,6 +51,7 @@ void OpenArchiveDialog(std::string& lastOpenDir) {
         folder += '/';
     }
     dialog.szFullFile = folder + LoadText(3010);
+    dialog.otherFilters = {kAllFiles};
 
     if (WinFileDlg(HWND_DESKTOP, AppGlobals.hwndFrame, &dialog) != 0 && dialog.lReturn == DID_OK) {
         AppGlobals.ArchivePath.set(QuoteIfBlank(dialog.szFullFile));

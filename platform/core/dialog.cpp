@@ -3,9 +3,11 @@
 #include <atomic>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "platform/core/builtin_classes.h"
 #include "platform/core/dialog_api.h"
+#include "platform/core/tab_order.h"
 #include "platform/core/window_table.h"
 #include "resources/resource_types.h"
 
@@ -19,20 +21,22 @@ LONG Scale(LONG units, LONG pixels, LONG divisor) {
     return units * pixels / divisor;
 }
 
-// Controls in tab order: the dialog's children that can take the focus.
+// Controls in tab order: the dialog's children that can take the focus, as a user reads them.
 std::vector<HWND> TabStops(HWND dialog) {
-    std::vector<HWND> stops;
+    std::vector<TabStop> stops;
     for (HWND child : WindowTable::instance().childrenOf(dialog)) {
         bool usable = false;
+        TabStop stop{child};
         OnOwnerThread(child, [&](Window& w) {
             usable = (w.style & WS_TABSTOP) != 0 && (w.style & WS_VISIBLE) != 0 &&
                      (w.style & WS_DISABLED) == 0;
+            stop = TabStop{child, w.x, w.y, w.cx, w.cy};
         });
         if (usable) {
-            stops.push_back(child);
+            stops.push_back(stop);
         }
     }
-    return stops;
+    return ReadingOrder(std::move(stops));
 }
 
 HWND DefaultButton(HWND dialog) {

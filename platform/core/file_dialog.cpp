@@ -2,6 +2,7 @@
 // window, so no display mirrors it), whose procedure is the caller's hook over the dialog's own.
 // The display shows the dialog itself and posts the user's answer to that window, where it
 // becomes the press of OK or Cancel; a modal loop runs until then.
+#include <algorithm>
 #include <filesystem>
 #include <mutex>
 #include <string>
@@ -210,6 +211,12 @@ HWND WinFileDlg(HWND, HWND owner, FILEDLG* fild) {
     request.okText = fild->pszOKButton != nullptr ? fild->pszOKButton : "OK";
     request.folder = start.folder;
     request.filter = start.filter;
+    for (const std::string& filter : fild->otherFilters) {
+        if (filter != request.filter &&
+            std::ranges::find(request.otherFilters, filter) == request.otherFilters.end()) {
+            request.otherFilters.push_back(filter);
+        }
+    }
     request.fileName = start.fileName;
     request.flags = fild->fl;
     DialogState state;

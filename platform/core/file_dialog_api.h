@@ -44,6 +44,9 @@ struct FILEDLG {
     // starts in pszIDrive or the current folder; a name without wildcards starts with that name
     // filled in. Out, on DID_OK: the chosen file's fully qualified name (the first one chosen).
     std::string szFullFile;
+    // In: patterns the user may switch the list to, after the one szFullFile names (which stays
+    // first and is shown at the start), such as "*" for all files.
+    std::vector<std::string> otherFilters;
     ULONG ulFQFCount = 0;  // out, on DID_OK: how many files were chosen
     // Out, on DID_OK with FDS_MULTIPLESEL: the fully qualified names of every chosen file, in the
     // order the user gave them. WinFreeFileDlgList empties it.

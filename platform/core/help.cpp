@@ -8,10 +8,12 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/builtin_classes.h"
 #include "platform/core/help_api.h"
+#include "platform/core/help_links.h"
 #include "platform/core/window_table.h"
 #include "resources/resource_types.h"
 
@@ -63,13 +65,17 @@ bool IsHelpInstance(HWND hwnd) {
     return is;
 }
 
+HWND NewestFrame(const HelpInstance& instance);
+
 ULONG ShowPanel(HWND hwnd, HelpInstance& instance, USHORT id) {
     for (const HelpPanelResource& panel : instance.library->panels) {
         if (panel.id != id) {
             continue;
         }
-        HelpPanel shown{instance.windowTitle, id, std::string(panel.title),
-                        std::string(panel.text)};
+        LinkedText linked = TakeHelpLinks(panel.text);
+        HelpPanel shown{instance.windowTitle,     id,
+                        std::string(panel.title), std::move(linked.text),
+                        std::move(linked.links),  NewestFrame(instance)};
         if (instance.showPanelId) {
             shown.title = std::to_string(id) + "  " + shown.title;
         }

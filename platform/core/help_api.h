@@ -2,7 +2,8 @@
 // own. Associated with a frame, it answers that frame's help commands: F1 on a highlighted item
 // of the frame's menus shows the item's panel, and the system commands of the Help menu show the
 // help index, the extended help and the keys help, all found through the instance's help table.
-// A request to help instance 0 (none could be made) does nothing.
+// A request to help instance 0 (none could be made) does nothing. A panel's text may link to
+// other panels (help_links.h); following a link shows its panel in the same window.
 #pragma once
 
 #include "platform/core/window_system.h"

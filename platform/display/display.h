@@ -105,10 +105,19 @@ struct FileDialogRequest {
     HWND owner = 0;  // the frame it belongs to (disabled while it is open); 0 for none
     std::string title;
     std::string okText;
-    std::string folder;    // the absolute folder it starts in
-    std::string filter;    // the pattern of the names it lists ("*.zip", "*")
-    std::string fileName;  // a name it starts with filled in; empty for none
-    ULONG flags = 0;       // FDS_*
+    std::string folder;                     // the absolute folder it starts in
+    std::string filter;                     // the pattern of the names it lists ("*.zip", "*")
+    std::vector<std::string> otherFilters;  // patterns the user may switch to, in this order
+    std::string fileName;                   // a name it starts with filled in; empty for none
+    ULONG flags = 0;                        // FDS_*
+};
+
+// A span of a help panel's text that leads to another panel when the user follows it.
+struct HelpLink {
+    std::size_t offset = 0;  // where its text starts in the panel's text, in bytes
+    std::size_t length = 0;
+    ULONG panel = 0;  // the panel it leads to
+    bool operator==(const HelpLink&) const = default;
 };
 
 // A help panel shown in a help instance's help window.
@@ -116,7 +125,9 @@ struct HelpPanel {
     std::string windowTitle;  // the help window's title
     ULONG id = 0;             // the panel's id in its library
     std::string title;
-    std::string text;  // paragraphs separated by an empty line
+    std::string text;             // paragraphs separated by an empty line
+    std::vector<HelpLink> links;  // in the order of the text
+    HWND frame = 0;  // the frame the help is for: the help window opens beside it; 0 for none
 };
 
 struct FontMetrics {

@@ -4,8 +4,10 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <vector>
 
 #include "platform/core/dialog_api.h"
+#include "platform/core/tab_order.h"
 #include "platform/display/scripted/scripted_display.h"
 #include "probe_window.h"
 #include "resources/resource_types.h"
@@ -102,8 +104,39 @@ TEST_F(DialogTest, ATemplateBecomesAFrameWithItsControlsInDialogUnits) {
     EXPECT_EQ(s.find(ok)->cx, 40 * unit.cx / 4);
     EXPECT_EQ(s.find(s.child(dialog, 0xFFFF))->text, "Name:");
     EXPECT_FALSE(s.find(s.child(dialog, 17))->visible);
-    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), ok);  // the first tab stop
+    EXPECT_EQ(WinQueryFocus(HWND_DESKTOP), ok);  // the first tab stop as a user reads it
     thread.run([&] { return WinDestroyWindow(dialog); });
+}
+
+TEST(TabOrderTest, TabVisitsControlsAsAUserReadsTheDialog) {
+    struct Case {
+        const char* name;
+        std::vector<TabStop> stops;  // in template order
+        std::vector<HWND> expected;
+    };
+    const Case cases[] = {
+        // Buttons first in the template, a check box above them last.
+        {"name dialog",
+         {{1, 53, 44, 121, 8},
+          {2, 6, 4, 53, 14},
+          {3, 62, 4, 53, 14},
+          {4, 118, 4, 53, 14},
+          {5, 23, 26, 147, 10}},
+         {1, 5, 2, 3, 4}},
+        // A taller button beside an entry field shares its line; right to left in the template.
+        {"one line of mixed heights",
+         {{1, 176, 183, 69, 14}, {2, 43, 186, 127, 8}, {3, 14, 160, 28, 10}},
+         {2, 1, 3}},
+        // Two columns read line by line.
+        {"two columns",
+         {{1, 110, 23, 84, 10}, {2, 18, 11, 84, 10}, {3, 18, 23, 84, 10}, {4, 110, 11, 84, 10}},
+         {3, 1, 2, 4}},
+        {"same place keeps the template order", {{7, 5, 5, 10, 10}, {6, 5, 5, 10, 10}}, {7, 6}},
+        {"none", {}, {}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(ReadingOrder(c.stops), c.expected) << c.name;
+    }
 }
 
 TEST_F(DialogTest, AModalDialogDisablesItsOwnerUntilAButtonEndsIt) {

@@ -122,8 +122,13 @@ TEST_F(FileDialogTest, TheScreenIsAskedForTheFolderAndFilterOfTheRecord) {
         std::string folder;
         std::string filter;
         std::string fileName;
+        std::vector<std::string> others = {};   // otherFilters
+        std::vector<std::string> offered = {};  // the request's otherFilters
     };
     const Case cases[] = {
+        {"/home/u/arc/*.zip", nullptr, "/home/u/arc", "*.zip", "", {"*"}, {"*"}},
+        // The record's own pattern stays first and is not offered twice, nor is any other.
+        {"/home/u/arc/*", nullptr, "/home/u/arc", "*", "", {"*", "*.jar", "*.jar"}, {"*.jar"}},
         {"/home/u/arc/*.zip", nullptr, "/home/u/arc", "*.zip", ""},
         {"/home/u/my archives/*.zip", nullptr, "/home/u/my archives", "*.zip", ""},
         {"*.zip", nullptr, here, "*.zip", ""},
@@ -137,10 +142,12 @@ TEST_F(FileDialogTest, TheScreenIsAskedForTheFolderAndFilterOfTheRecord) {
     for (const Case& c : cases) {
         FILEDLG fild = OpenRecord(c.fullFile);
         fild.pszIDrive = c.startFolder;
+        fild.otherFilters = c.others;
         auto result = start(fild);
         OpenFileDialog open = waitForDialog();
         EXPECT_EQ(open.request.folder, c.folder) << c.fullFile;
         EXPECT_EQ(open.request.filter, c.filter) << c.fullFile;
+        EXPECT_EQ(open.request.otherFilters, c.offered) << c.fullFile;
         EXPECT_EQ(open.request.fileName, c.fileName) << c.fullFile;
         EXPECT_EQ(open.request.title, "Select Files");
         EXPECT_EQ(open.request.okText, "Select");

@@ -8,9 +8,11 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/dialog_api.h"
 #include "platform/core/help_api.h"
+#include "platform/core/help_links.h"
 #include "platform/display/scripted/scripted_display.h"
 #include "resources/resource_types.h"
 #include "window_thread.h"
@@ -132,6 +134,48 @@ TEST_F(HelpTest, DisplayHelpShowsThePanelAndPanelZeroIsUsingHelp) {
               HMERR_NOT_SUPPORTED);
     EXPECT_EQ(panelsShown(), shown);
     EXPECT_EQ(display.screen().help->panel.id, 5012);
+}
+
+TEST(HelpLinksTest, LinkMarkupBecomesItsTextAndALinkToThePanel) {
+    struct Case {
+        const char* marked;
+        std::string text;
+        std::vector<HelpLink> links;
+    };
+    const Case cases[] = {
+        {"plain text", "plain text", {}},
+        {"See [[5101|New archive]].", "See New archive.", {{4, 11, 5101}}},
+        {"[[1|a]], [[22|bc]]", "a, bc", {{0, 1, 1}, {3, 2, 22}}},
+        // Not links: kept as written.
+        {"[[x|a]] [[|b]] [[7|]] [[8 c]] [[9|d", "[[x|a]] [[|b]] [[7|]] [[8 c]] [[9|d", {}},
+        {"a [[ b [[5|c]]", "a [[ b c", {{7, 1, 5}}},
+        {"[[5|ü]]x", "üx", {{0, 2, 5}}},  // offsets in bytes
+    };
+    for (const Case& c : cases) {
+        LinkedText linked = TakeHelpLinks(c.marked);
+        EXPECT_EQ(linked.text, c.text) << c.marked;
+        EXPECT_EQ(linked.links, c.links) << c.marked;
+    }
+}
+
+TEST_F(HelpTest, APanelsLinksLeadToTheirPanelsInTheSameWindow) {
+    ASSERT_EQ(send(instance, HM_HELP_INDEX), 0u);
+    std::optional<ShownHelp> help = waitForPanels(1);
+    ASSERT_TRUE(help.has_value());
+    EXPECT_EQ(help->panel.id, 5401);
+    EXPECT_EQ(help->panel.frame, frame);  // the help window opens beside it
+    EXPECT_EQ(help->panel.text.find("[["), std::string::npos);
+    std::vector<std::string> topics;
+    for (const HelpLink& link : help->panel.links) {
+        topics.push_back(help->panel.text.substr(link.offset, link.length));
+    }
+    EXPECT_GE(topics.size(), 20u);
+    EXPECT_EQ(topics.front(), "New archive");
+    display.followHelpLink("Mark choice");
+    help = waitForPanels(2);
+    ASSERT_TRUE(help.has_value());
+    EXPECT_EQ(help->panel.id, 5312);
+    EXPECT_EQ(help->instance, instance);
 }
 
 TEST_F(HelpTest, F1OnAHighlightedMenuItemShowsItsPanelFromTheSubtable) {
@@ -293,10 +337,19 @@ TEST(HelpLibraryTest, EveryPanelTheProgramNamesIsInTheLibrary) {
     const HelpLibraryResource* library = FindHelpLibrary("KELVO.HLP");
     ASSERT_NE(library, nullptr);
     std::set<USHORT> inLibrary;
+    std::set<USHORT> linked;
     for (const HelpPanelResource& panel : library->panels) {
         inLibrary.insert(panel.id);
         EXPECT_FALSE(panel.title.empty()) << panel.id;
         EXPECT_GT(panel.text.size(), 40u) << panel.id;  // a few sentences, not a placeholder
+        LinkedText text = TakeHelpLinks(panel.text);
+        EXPECT_EQ(text.text.find("[["), std::string::npos) << panel.id;  // no broken link
+        for (const HelpLink& link : text.links) {
+            linked.insert(static_cast<USHORT>(link.panel));
+        }
+    }
+    for (USHORT panel : linked) {
+        EXPECT_EQ(inLibrary.count(panel), 1u) << "a link leads to panel " << panel;
     }
     // The panels the program asks for itself ...
     std::set<USHORT> named = {0,    5001, 5012, 5100, 5101, 5102, 5103, 5104, 5105, 5200, 5201,

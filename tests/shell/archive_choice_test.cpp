@@ -5,6 +5,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/core/control_constants.h"
 #include "platform/core/file_dialog_api.h"
@@ -196,6 +197,7 @@ TEST_F(ArchiveChoiceTest, OpenStartsInTheLastFolderChosenUntilClose) {
     EXPECT_EQ(request->okText, "Open");
     EXPECT_EQ(request->folder, dir / "work");
     EXPECT_EQ(request->filter, "*.zip");
+    EXPECT_EQ(request->otherFilters, std::vector<std::string>{"*"});  // all files, after it
     EXPECT_EQ(request->flags & (FDS_HELPBUTTON | FDS_OPEN_DIALOG | FDS_CENTER),
               FDS_HELPBUTTON | FDS_OPEN_DIALOG | FDS_CENTER);
     EXPECT_EQ(request->owner, AppGlobals.hwndFrame);

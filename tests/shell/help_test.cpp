@@ -101,5 +101,22 @@ TEST_F(HelpTest, EachRequestShowsItsPanel) {
     }
 }
 
+TEST_F(HelpTest, TheHelpIndexLinksEachTopicToItsPanel) {
+    KelvoRun run(display, {"-i", settings});
+    const struct {
+        const char* topic;
+        ULONG panel;
+    } topics[] = {{"Open archive", 5102}, {"Unmark choice", 5314}, {"Keys", 5600}};
+    for (const auto& t : topics) {
+        SCOPED_TRACE(t.topic);
+        int before = display.screen().helpPanelsShown;
+        display.chooseMenuItem(menuBar(), 32787);
+        ASSERT_TRUE(showsPanel(before, 5401));
+        before = display.screen().helpPanelsShown;
+        display.followHelpLink(t.topic);
+        EXPECT_TRUE(showsPanel(before, t.panel));
+    }
+}
+
 }  // namespace
 }  // namespace kelvo::testing

@@ -38,6 +38,7 @@
 #include "platform/core/window_system.h"
 #include "platform/display/qt/client_widget.h"
 #include "platform/display/qt/container_widget.h"
+#include "platform/display/qt/focus_marks.h"
 #include "platform/display/qt/key_input.h"
 #include "platform/display/qt/paint_replay.h"
 #include "platform/display/qt/resource_images.h"
@@ -529,6 +530,9 @@ void QtDisplay::popupMenu(HWND menu, HWND, LONG x, LONG y) {
 void QtDisplay::focus(HWND hwnd) {
     queue([this, hwnd] {
         if (Entry* entry = find(hwnd); entry != nullptr && entry->widget) {
+            // The core moves the focus for Tab and the arrows itself, so Qt never learns that the
+            // keyboard moved it: a dialog shows its focus mark always.
+            ShowFocusMarks(entry->widget->window());
             entry->widget->setFocus(Qt::OtherFocusReason);
         }
     });
@@ -956,6 +960,7 @@ void QtDisplay::showMessageBox(HWND hwnd, Entry& entry) {
     };
     // Not modal to Qt: the core disables the owner itself.
     box->setWindowModality(Qt::NonModal);
+    ShowFocusMarks(box);
     box->show();
     entry.box = box;
 }

@@ -3,20 +3,21 @@
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
-#include <QGuiApplication>
 #include <QKeySequence>
 #include <QPushButton>
-#include <QScreen>
 #include <QShortcut>
-#include <QTextBrowser>
-#include <QVBoxLayout>
 #include <string>
 #include <vector>
 
 #include "platform/core/file_dialog_api.h"
+#include "platform/core/help_api.h"
 #include "platform/core/input_messages.h"
 #include "platform/core/window_system.h"
+#include "platform/display/qt/file_dialog_setup.h"
+#include "platform/display/qt/focus_marks.h"
+#include "platform/display/qt/help_window.h"
 #include "platform/display/qt/qt_display.h"
+#include "platform/display/qt/window_placement.h"
 
 namespace kelvo {
 
@@ -24,20 +25,6 @@ namespace {
 
 void PostHelp(HWND dialog) {
     WinPostMsg(dialog, WM_HELP, MPFROMSHORT(DID_HELP_PB), MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
-}
-
-// The panel as rich text: its title as a heading, then its paragraphs.
-QString PanelHtml(const HelpPanel& panel) {
-    QString html =
-        QStringLiteral("<h2>%1</h2>").arg(QString::fromStdString(panel.title).toHtmlEscaped());
-    const QStringList paragraphs =
-        QString::fromStdString(panel.text).split(QStringLiteral("\n\n"), Qt::SkipEmptyParts);
-    for (const QString& paragraph : paragraphs) {
-        html += QStringLiteral("<p>%1</p>")
-                    .arg(paragraph.trimmed().toHtmlEscaped().replace(QLatin1Char('\n'),
-                                                                     QStringLiteral("<br>")));
-    }
-    return html;
 }
 
 }  // namespace
@@ -80,7 +67,7 @@ void QtDisplay::openFileDialog(HWND dialog, const FileDialogRequest& request) {
                                 QFile::decodeName(request.folder.c_str()));
     box->setOption(QFileDialog::DontUseNativeDialog, true);
     box->setWindowModality(Qt::NonModal);
-    box->setNameFilter(QString::fromStdString(request.filter));
+    box->setNameFilters(NameFilters(request));
     const bool save = (request.flags & FDS_SAVEAS_DIALOG) != 0;
     box->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     box->setFileMode(save                                     ? QFileDialog::AnyFile
@@ -112,17 +99,13 @@ void QtDisplay::openFileDialog(HWND dialog, const FileDialogRequest& request) {
         PostFileChoice(dialog, names);
     });
     fileDialogs_[dialog] = box;
+    ShowWholeColumns(box);
+    AcceptOnEnterInCompletion(box);
+    ShowFocusMarks(box);
+    // Centred over its owner, or else over the screen; on the screen either way.
+    QWidget* owner = (request.flags & FDS_CENTER) != 0 ? widgetFor(request.owner) : nullptr;
+    PlaceOnScreen(box, owner, CentredOver);
     box->show();
-    if ((request.flags & FDS_CENTER) != 0) {
-        QWidget* owner = widgetFor(request.owner);
-        QScreen* screen = QGuiApplication::primaryScreen();
-        QRect area = owner != nullptr && owner->isVisible() ? owner->frameGeometry()
-                     : screen != nullptr                    ? screen->availableGeometry()
-                                                            : QRect();
-        if (area.isValid()) {
-            box->move(area.center() - box->rect().center());
-        }
-    }
     box->raise();
     box->activateWindow();
 }
@@ -145,17 +128,17 @@ void QtDisplay::showHelpPanel(HWND instance, const HelpPanel& panel) {
     QPointer<QWidget>& window = helpWindows_[instance];
     if (!window) {
         // A window of its own, usable while modal dialogs disable the program's frames.
-        auto* top = new QWidget(nullptr, Qt::Window);
-        auto* layout = new QVBoxLayout(top);
-        auto* text = new QTextBrowser(top);
-        text->setOpenLinks(false);
-        layout->addWidget(text);
-        top->resize(560, 440);
-        window = top;
+        window = new HelpWindow([instance](ULONG id) {
+            WinPostMsg(instance, HM_DISPLAY_HELP, MPFROMSHORT(static_cast<USHORT>(id)),
+                       MPFROMLONG(HM_RESOURCEID));
+        });
     }
-    window->setWindowTitle(QString::fromStdString(panel.windowTitle));
-    if (auto* text = window->findChild<QTextBrowser*>()) {
-        text->setHtml(PanelHtml(panel));
+    if (auto* help = static_cast<HelpWindow*>(window.data()); help != nullptr) {
+        help->showPanel(panel);
+    }
+    if (!window->isVisible()) {
+        // Beside the window the help is for, where both can be read.
+        PlaceOnScreen(window, widgetFor(panel.frame), Beside);
     }
     window->show();
     window->raise();

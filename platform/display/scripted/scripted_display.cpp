@@ -4,6 +4,7 @@
 
 #include "platform/core/builtin_classes.h"
 #include "platform/core/file_dialog_api.h"
+#include "platform/core/help_api.h"
 #include "platform/core/input_messages.h"
 #include "platform/core/window_system.h"
 
@@ -422,6 +423,21 @@ void ScriptedDisplay::fileDialogHelp() const {
     if (HWND dialog = NewestFileDialog(screen()); dialog != 0) {
         WinPostMsg(dialog, WM_HELP, MPFROMSHORT(DID_HELP_PB),
                    MPFROM2SHORT(CMDSRC_PUSHBUTTON, FALSE));
+    }
+}
+
+void ScriptedDisplay::followHelpLink(const std::string& text) const {
+    const Screen s = screen();
+    if (!s.help) {
+        return;
+    }
+    const HelpPanel& panel = s.help->panel;
+    for (const HelpLink& link : panel.links) {
+        if (panel.text.compare(link.offset, link.length, text) == 0) {
+            WinPostMsg(s.help->instance, HM_DISPLAY_HELP, MPFROMSHORT(link.panel),
+                       MPFROMLONG(HM_RESOURCEID));
+            return;
+        }
     }
 }
 

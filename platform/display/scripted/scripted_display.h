@@ -148,6 +148,8 @@ class ScriptedDisplay : public Display {
     void answerFileDialog(const std::vector<std::string>& names) const;
     void cancelFileDialog() const;
     void fileDialogHelp() const;
+    // Follows the link with this text in the help window's panel.
+    void followHelpLink(const std::string& text) const;
 
   private:
     template <class Fn>
