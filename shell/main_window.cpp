@@ -95,9 +95,11 @@ void CloseArchive(HWND client) {
 }
 
 // Deletes the archive file after asking; the archive is closed whether or not it could be.
+// No is preselected: Enter must never destroy the whole file.
 void DeleteArchive(HWND client) {
-    ULONG answer = WinMessageBox(HWND_DESKTOP, AppGlobals.hwndFrame, LoadText(3009).c_str(),
-                                 LoadText(3007).c_str(), 1, MB_YESNO | MB_ICONQUESTION);
+    ULONG answer =
+        WinMessageBox(HWND_DESKTOP, AppGlobals.hwndFrame, LoadText(3009).c_str(),
+                      LoadText(3007).c_str(), 1, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     if (answer != MBID_YES) {
         return;
     }

@@ -115,9 +115,12 @@ TEST_F(ArchiveChoiceTest, AnExistingFileIsReplacedOnlyAfterYes) {
     }));
 }
 
+// The answer a user gives; Enter presses the button that has the focus.
+constexpr ULONG kPressEnter = 0;
+
 struct DeleteCase {
     const char* name;
-    ULONG answer;
+    ULONG answer;      // a button, or kPressEnter
     bool undeletable;  // the archive's name is taken by a folder by the time of the answer
     bool closed;
     bool fileGone;
@@ -126,6 +129,8 @@ struct DeleteCase {
 TEST_F(ArchiveChoiceTest, DeletingTheArchiveAsksFirstAndClosesIt) {
     const DeleteCase cases[] = {
         {"No", MBID_NO, false, false, false},
+        {"Enter: No is preselected, as the whole file goes on Yes", kPressEnter, false, false,
+         false},
         {"Yes", MBID_YES, false, true, true},
         {"Yes on a file that cannot be deleted", MBID_YES, true, true, false},
     };
@@ -141,7 +146,19 @@ TEST_F(ArchiveChoiceTest, DeletingTheArchiveAsksFirstAndClosesIt) {
         WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(1114), nullptr);
         HWND box = waitForModal("Attention !");
         ASSERT_NE(box, 0u);
-        display.click(display.screen().child(box, c.answer));
+        EXPECT_EQ(display.screen().staticText(box),
+                  "Are you sure that you want to delete the actual archive?");
+        if (c.answer == kPressEnter) {
+            HWND focus = 0;
+            ASSERT_TRUE(Until(display, [&](const Screen& s) {
+                focus = s.focus;
+                const ScreenWindow* w = s.find(focus);
+                return w != nullptr && w->info.parent == box;
+            }));
+            display.key(focus, VK_NEWLINE);
+        } else {
+            display.click(display.screen().child(box, c.answer));
+        }
         ASSERT_TRUE(gone(box));
         const std::string expected = c.closed ? "Kelvo" : "Kelvo - " + archive;
         EXPECT_TRUE(Until(display, [&](const Screen& s) {
