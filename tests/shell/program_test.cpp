@@ -140,7 +140,8 @@ const BadArchiveCase kBadArchives[] = {
          std::ofstream(f + "/text.zip") << "just some text, not an archive\n";
          return f + "/text.zip";
      },
-     true, "signature not found", false},
+     // The archiver's message keeps its own lines.
+     true, "Either this file is not\n  a zipfile, or it constitutes", false},
     {"empty archive",
      [](const std::string& f, const std::string&) {
          std::ofstream(f + "/empty.zip", std::ios::binary)
