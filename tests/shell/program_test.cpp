@@ -312,9 +312,10 @@ TEST_F(ProgramTest, CloseEmptiesTheWindow) {
 }
 
 TEST_F(ProgramTest, FirstStartCreatesTheSettingsInTheGivenFolder) {
-    std::string folder = dir / "cfg";
-    fs::create_directories(folder);
+    // A folder that does not exist yet is made, private to the user, without a question.
+    std::string folder = dir / "cfg/kelvo";
     { KelvoRun run(display, {"-i", folder}); }
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
     std::ifstream in(folder + "/kelvo.ini");
     ASSERT_TRUE(in.good());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
