@@ -50,7 +50,9 @@ bool FileExists(const std::string& name) {
 
 // OK: true when the name was taken and the dialog may close.
 bool TakeName(HWND dialog) {
-    const std::string name = WithZipSuffix(EntryText(dialog));
+    // Fully qualified: the title shows where the archive will be, and a name that begins with
+    // "-" can never reach an archiver as an option.
+    const std::string name = QueryFullName(WithZipSuffix(EntryText(dialog)));
     if (std::size_t slash = name.rfind('/'); slash != std::string::npos) {
         if (!IsFolder(name.substr(0, slash + 1))) {
             ShowErrorBox(LoadText(3021));

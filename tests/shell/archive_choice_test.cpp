@@ -74,6 +74,28 @@ TEST_F(ArchiveChoiceTest, ANewArchiveIsNamedButNotWritten) {
     }
 }
 
+TEST_F(ArchiveChoiceTest, ANewArchiveNamedRelativelyIsTakenFullyQualified) {
+    const NewNameCase cases[] = {
+        {"-dash", "-dash.zip"},
+        {"sub/../plain.zip", "plain.zip"},
+        {"with blank", "with blank.zip"},
+    };
+    ScopedCurrentDir here(dir.path());
+    KelvoRun run(display, {"-i", settings});
+    for (const NewNameCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fs::create_directories(dir / "sub");
+        HWND dialog = newArchive(c.typed);
+        ASSERT_TRUE(gone(dialog));
+        const std::string full = dir / c.archive;
+        const std::string shown = full.find(' ') != std::string::npos ? "\"" + full + "\"" : full;
+        EXPECT_TRUE(Until(display, [&](const Screen& s) {
+            return s.find(AppGlobals.hwndFrame)->text == "Kelvo - " + shown;
+        })) << title();
+        EXPECT_EQ(AppGlobals.ArchivePath.get(), shown);
+    }
+}
+
 TEST_F(ArchiveChoiceTest, AFolderThatDoesNotExistKeepsTheDialogOpen) {
     KelvoRun run(display, {"-i", settings});
     HWND dialog = newArchive(dir / "nosuchdir/a.zip");

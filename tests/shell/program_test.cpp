@@ -123,6 +123,22 @@ TEST_F(ProgramTest, PathsWithBlanksAndNamesWithShellCharactersAreListedWhole) {
               std::string::npos);
 }
 
+TEST_F(ProgramTest, AnArchiveNamedRelativelyIsTakenFullyQualifiedAndNeverAsAnOption) {
+    for (const char* name : {"-lead.zip", "plain.zip", "with blank.zip"}) {
+        SCOPED_TRACE(name);
+        const std::string archive = makeArchive(name, {{"a.txt", "a"}, {"-b.txt", "b"}});
+        const std::string shown =
+            archive.find(' ') != std::string::npos ? "\"" + archive + "\"" : archive;
+        ScopedCurrentDir here(dir.path());
+        KelvoRun run(display, {"-i", settings, name});
+        ASSERT_TRUE(run.waitForListing(2));
+        Screen s = display.screen();
+        EXPECT_EQ(s.find(AppGlobals.hwndFrame)->text, "Kelvo - " + shown);
+        EXPECT_EQ(Sorted(ShownNames(s)), (std::vector<std::string>{"-b.txt", "a.txt"}));
+        EXPECT_EQ(ModalTitled(s, "Error !"), 0u);
+    }
+}
+
 struct BadArchiveCase {
     const char* name;
     // Writes the file; returns its name.
