@@ -83,6 +83,7 @@ void CloseMainClient(HWND client) {
 }
 
 void CloseArchive(HWND client) {
+    AbandonListings();
     AppGlobals.ArchivePath.clear();
     if (MainWindowData* data = DataOf(client)) {
         data->lastOpenDir.clear();
@@ -266,6 +267,11 @@ MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case UM_RELIST:
             StartListing();
             break;
+        case UM_GIVEUPARCHIVE:
+            if (LONGFROMMP(mp1) == AppGlobals.listingGeneration) {
+                AppGlobals.ArchivePath.clear();
+            }
+            return nullptr;
         default:
             break;
     }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "catalogue/listing_thread.h"
 #include "operations/list_files.h"
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
@@ -68,7 +69,9 @@ bool TakeName(HWND dialog) {
         }
         std::remove(name.c_str());
     }
+    AbandonListings();
     AppGlobals.ArchivePath.set(QuoteIfBlank(name));
+    AppGlobals.szNewArchive.set(QuoteIfBlank(name));
     UpdateTitle();
     WinSendMsg(AppGlobals.hwndContainer, CM_REMOVERECORD, nullptr,
                MPFROM2SHORT(0, CMA_FREE | CMA_INVALIDATE));
