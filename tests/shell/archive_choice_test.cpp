@@ -6,8 +6,11 @@
 #include <optional>
 #include <string>
 
+#include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
 #include "platform/core/file_dialog_api.h"
+#include "platform/services/threads.h"
+#include "shell/app_messages.h"
 #include "tests/shell/kelvo_run.h"
 #include "tests/shell/program_fixture.h"
 
@@ -94,6 +97,47 @@ TEST_F(ArchiveChoiceTest, ANewArchiveNamedRelativelyIsTakenFullyQualified) {
         })) << title();
         EXPECT_EQ(AppGlobals.ArchivePath.get(), shown);
     }
+}
+
+TEST_F(ArchiveChoiceTest, ANewArchiveListedAgainBeforeItIsWrittenStaysOpenAndEmpty) {
+    KelvoRun run(display, {"-i", settings});
+    const std::string full = dir / "newarc.zip";
+    ASSERT_TRUE(gone(newArchive(full)));
+    // Open, then Cancel: the archive shown is listed again.
+    const ULONG listings = AppGlobals.listingGeneration;
+    display.key(AppGlobals.hwndClient, VK_F3);
+    ASSERT_TRUE(Until(display, [](const Screen& s) { return s.fileDialog() != nullptr; }));
+    display.cancelFileDialog();
+    ASSERT_TRUE(
+        Until(display, [&](const Screen&) { return AppGlobals.listingGeneration != listings; }));
+    // A command seen done after that one has ended: the listing, if any, was asked for.
+    WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(1324), nullptr);
+    ASSERT_TRUE(Until(display, [](const Screen& s) {
+        return ContainerOn(s)->viewAttributes == (CV_TEXT | CV_FLOW);
+    }));
+    // The listing thread ends once every listing asked for before its close is read, and no
+    // box holds it up.
+    WinPostMsg(AppGlobals.hwndListing, WM_CLOSE, nullptr, nullptr);
+    EXPECT_TRUE(Until(display, [](const Screen&) { return RunningThreads() == 0; }));
+    Screen s = display.screen();
+    EXPECT_EQ(ModalTitled(s, "Error !"), 0u) << s.staticText(ModalTitled(s, "Error !"));
+    EXPECT_EQ(title(), "Kelvo - " + full);
+    EXPECT_TRUE(ContainerOn(s)->rows.empty());
+    EXPECT_EQ(StatusLineText(s), "");
+    EXPECT_FALSE(fs::exists(full));
+    if (HWND box = ModalTitled(s, "Error !")) {
+        display.click(s.child(box, MBID_OK));  // lets the program end
+    }
+}
+
+TEST_F(ArchiveChoiceTest, ANewArchiveIsListedOnceItsFileExists) {
+    KelvoRun run(display, {"-i", settings});
+    const std::string full = dir / "later.zip";
+    ASSERT_TRUE(gone(newArchive(full)));
+    makeArchive("later.zip", {{"a.txt", "a"}});  // as the first Add writes it
+    WinPostMsg(AppGlobals.hwndFrame, UM_RELIST, nullptr, nullptr);
+    ASSERT_TRUE(run.waitForListing(1));
+    EXPECT_EQ(title(), "Kelvo - " + full);
 }
 
 TEST_F(ArchiveChoiceTest, AFolderThatDoesNotExistKeepsTheDialogOpen) {
