@@ -228,9 +228,17 @@ bool StartsWith(std::string_view text, std::string_view start) {
     return text.substr(0, start.size()) == start;
 }
 
+// Lines are kept as the archiver wrote them, so that its message shows with its own line breaks.
 void AppendLine(std::string& text, std::string_view line) {
     text += line;
-    text += ' ';
+    text += '\n';
+}
+
+std::string WithoutLastLineFeed(std::string text) {
+    if (!text.empty() && text.back() == '\n') {
+        text.pop_back();
+    }
+    return text;
 }
 
 }  // namespace
@@ -360,7 +368,7 @@ ListingResult ListingParser::finish() const {
         // shown, anything else gives the archive up and shows the archiver's text.
         result.outcome =
             sawWarning_ ? ListingResult::Outcome::Listed : ListingResult::Outcome::GivenUp;
-        result.message = heading_;
+        result.message = WithoutLastLineFeed(heading_);
         result.showMessage = !sawEmptyWarning_;
         return result;
     }
@@ -370,10 +378,11 @@ ListingResult ListingParser::finish() const {
     result.totalLength = totalsRead_ ? totalLength_ : sumLength_;
     result.totalFiles = totalsRead_ ? totalFiles_ : members_;
     // A table cut off before its closing separator: the archiver said why above the titles.
+    std::string message;
     if (phase_ == Phase::Members) {
-        result.message = heading_.substr(0, headingBeforeTitles_);
+        message = heading_.substr(0, headingBeforeTitles_);
     }
-    result.message += stray_;
+    result.message = WithoutLastLineFeed(message + stray_);
     result.showMessage = !result.message.empty();
     return result;
 }

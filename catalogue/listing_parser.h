@@ -41,7 +41,7 @@ struct ListingResult {
     bool tableFound = false;
     // Show `message` in an error box.
     bool showMessage = false;
-    // The archiver's own text, each line followed by one blank.
+    // The archiver's own text: its lines, separated by line feeds.
     std::string message;
     // Member lines that feed() returned.
     std::size_t members = 0;

@@ -4,10 +4,12 @@
 
 #include "catalogue/parse_listing.h"
 #include "platform/core/window_system.h"
+#include "platform/services/dos.h"
 #include "platform/services/threads.h"
 #include "platform/services/tool_pipe.h"
 #include "shell/app_globals.h"
 #include "shell/app_messages.h"
+#include "shell/program_entry.h"
 
 namespace kelvo {
 
@@ -16,6 +18,12 @@ namespace {
 constexpr PCSZ kListingClass = "Kelvo_Update";
 
 FileTypeIconTable icons;
+
+bool FileExists(const std::string& archive) {
+    FILESTATUS3 status;
+    return DosQueryPathInfo(WithoutEnclosingQuotes(archive).c_str(), FIL_STANDARD, &status,
+                            sizeof status) == NO_ERROR;
+}
 
 void ListingThread() {
     HAB hab = WinInitialize(0);
@@ -49,9 +57,19 @@ void StartListingThread() {
     StartThread(ListingThread);
 }
 
+ULONG AbandonListings() {
+    return ++AppGlobals.listingGeneration;
+}
+
 void StartListing() {
     std::string archive = AppGlobals.ArchivePath.get();
     if (archive.empty()) {
+        return;
+    }
+    const ULONG generation = AbandonListings();
+    if (archive == AppGlobals.szNewArchive.get() && !FileExists(archive)) {
+        // Named by New and not written yet: the archiver would not find it.
+        ShowNothingListed();
         return;
     }
     // The archive is already in command-line form: quoted when it holds a blank.
@@ -60,7 +78,7 @@ void StartListing() {
     if (pipe == nullptr) {
         return;
     }
-    if (!WinPostMsg(AppGlobals.hwndListing, UM_LISTOUTPUT, MPFROMP(pipe), nullptr)) {
+    if (!WinPostMsg(AppGlobals.hwndListing, UM_LISTOUTPUT, MPFROMP(pipe), MPFROMLONG(generation))) {
         pclose(pipe);  // no listing window to read it
     }
 }
@@ -73,7 +91,7 @@ MRESULT ListingWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             }
             return nullptr;
         case UM_LISTOUTPUT:
-            ParseListing(static_cast<ToolPipe*>(PVOIDFROMMP(mp1)));
+            ParseListing(static_cast<ToolPipe*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
             return nullptr;
         case WM_CLOSE:
             for (HPOINTER& pointer : icons.handles) {

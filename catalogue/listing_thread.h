@@ -26,8 +26,13 @@ inline constexpr std::array<ULONG, 10> kFileTypeIconIds{4000, 4012, 4013, 4014, 
 void StartListingThread();
 
 // Lists ArchivePath again: starts "unzip -qv ARCHIVE 2>&1" and hands its output to the listing
-// thread. Nothing when no archive is open.
+// thread; a listing still being read is abandoned. Nothing when no archive is open. An archive
+// named by New whose file does not exist yet is shown open and empty, without a command.
 void StartListing();
+
+// Main thread, before the container is emptied or the archive changes: listings asked for so far
+// are read to their end and dropped, and take back what they showed. Returns the new number.
+ULONG AbandonListings();
 
 // The listing window's procedure.
 MRESULT ListingWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -14,6 +14,7 @@
 #include "platform/services/tool_pipe.h"
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
+#include "shell/app_messages.h"
 #include "shell/load_text.h"
 #include "shell/message_boxes.h"
 #include "shell/program_entry.h"
@@ -87,7 +88,34 @@ USHORT StandardSortCommand() {
 
 }  // namespace
 
-void ParseListing(ToolPipe* pipe) {
+void ShowNothingListed() {
+    WinSendMsg(AppGlobals.hwndContainer, CM_REMOVERECORD, nullptr,
+               MPFROM2SHORT(0, CMA_FREE | CMA_INVALIDATE));
+    AppGlobals.szStatus.clear();
+    UpdateToolbar();
+    InvalidateStatusLine();
+}
+
+void ParseListing(ToolPipe* pipe, ULONG generation) {
+    // A listing abandoned on the main thread (Close, New, a newer listing) is read to its end,
+    // so that its command ends, and dropped. It is checked after each step that shows something:
+    // the main thread empties the window after it raised the number, so a step that landed after
+    // that emptying is seen here and taken back.
+    const auto current = [generation] { return AppGlobals.listingGeneration == generation; };
+    const auto drop = [pipe](bool showedSomething) {
+        std::string rest;
+        while (ReadLine(pipe, rest)) {
+        }
+        pclose(pipe);
+        if (showedSomething) {
+            ShowNothingListed();
+        }
+    };
+    if (!current()) {
+        drop(false);
+        return;
+    }
+
     const HWND container = AppGlobals.hwndContainer;
     AppGlobals.szStatus.clear();
     InvalidateStatusLine();
@@ -122,20 +150,29 @@ void ParseListing(ToolPipe* pipe) {
         if (std::optional<ListedMember> member = parser.feed(line)) {
             group.push_back(std::move(*member));
             if (group.size() == kProgressStep) {
+                if (!current()) {
+                    drop(true);
+                    return;
+                }
                 insertGroup();
             }
         }
     }
     insertGroup();
     pclose(pipe);  // the exit status is not used: the text decides
+    if (!current()) {
+        ShowNothingListed();
+        return;
+    }
     const ListingResult result = parser.finish();
 
     if (!result.tableFound) {
         AppGlobals.szStatus.clear();
         if (result.outcome == ListingResult::Outcome::GivenUp) {
-            AppGlobals.ArchivePath.clear();
+            // Forgotten on the main thread, and only when no other archive was chosen since.
+            WinSendMsg(AppGlobals.hwndClient, UM_GIVEUPARCHIVE, MPFROMLONG(generation), nullptr);
         }
-        if (result.showMessage) {
+        if (result.showMessage && current()) {
             ShowErrorBox(result.message);
         }
         UpdateToolbar();
@@ -159,6 +196,9 @@ void ParseListing(ToolPipe* pipe) {
     // No repaint of all records here: the container shows appended records by itself, and
     // asking it to redraw them all would send every row to the screen once more.
     UpdateStatusText();
+    if (!current()) {
+        ShowNothingListed();
+    }
 }
 
 }  // namespace kelvo

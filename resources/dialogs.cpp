@@ -180,17 +180,18 @@ constexpr auto kContainerPage = std::to_array<ControlTemplate>({
     {WC_BUTTON, "Date / Time", kRadio, 2740, 110, 11, 88, 10},
 });
 
-// The contact lines are the maker's; the icon 4000 is swapped for its grey twin by a timer.
+// The contact lines name the project, its licence and where it lives; the icon 4000 is swapped for
+// its grey twin by a timer.
 constexpr auto kProductInfoControls = std::to_array<ControlTemplate>({
     {WC_STATIC, "Kelvo", kCentred, 1, 50, 116, 104, 18, "20.Tms Rmn"},
     {WC_STATIC, "Version 1.3", kCentred, 1, 4, 100, 173, 12, "15.Tms Rmn"},
-    {WC_STATIC, "Kelvo Software", kCentred, 1, 4, 86, 173, 8},
-    {WC_STATIC, "Marta Lindqvist", kCentred, 1, 4, 77, 173, 8},
-    {WC_STATIC, "Storgatan 12", kCentred, 1, 4, 68, 173, 8},
-    {WC_STATIC, "411 38 Gothenburg", kCentred, 1, 4, 59, 173, 8},
-    {WC_STATIC, "Sweden", kCentred, 1, 4, 50, 173, 8},
-    {WC_STATIC, "kelvo@example.org", kCentred, 1, 4, 41, 173, 8},
-    {WC_STATIC, "https://example.org/kelvo", kCentred, 1, 4, 32, 173, 8},
+    {WC_STATIC, "The Kelvo project", kCentred, 1, 4, 86, 173, 8},
+    {WC_STATIC, "Kelvo is free software under the", kCentred, 1, 4, 77, 173, 8},
+    {WC_STATIC, "GNU General Public License,", kCentred, 1, 4, 68, 173, 8},
+    {WC_STATIC, "version 3 or any later version.", kCentred, 1, 4, 59, 173, 8},
+    {WC_STATIC, "Source and issues:", kCentred, 1, 4, 50, 173, 8},
+    {WC_STATIC, "https://kelvo.example.org/source", kCentred, 1, 4, 41, 173, 8},
+    {WC_STATIC, "https://kelvo.example.org/issues", kCentred, 1, 4, 32, 173, 8},
     {WC_STATIC, "#4000", WS_VISIBLE | SS_ICON, 4000, 27, 116, 20, 16},
     {WC_BUTTON, "OK", kDefault, DID_OK, 72, 4, 40, 14},
 });

@@ -158,13 +158,21 @@ bool LoadSettings(SettingsRecord& record, const std::string& iniPath) {
 bool SaveSettings(const SettingsRecord& record, const std::string& iniPath, SaveGroups groups,
                   const std::function<bool()>& askRetry) {
     DosError(FERR_DISABLEHARDERR);
-    HINI hini = PrfOpenProfile(NULLHANDLE, iniPath.c_str());
+    // A missing folder is made first, private to the user, as desktop programs make their
+    // configuration folders; the user is asked only when it cannot be made or written.
+    auto open = [&iniPath] {
+        if (const std::size_t slash = iniPath.rfind('/'); slash != std::string::npos && slash > 0) {
+            MakeDirectories(iniPath.substr(0, slash), 0700);
+        }
+        return PrfOpenProfile(NULLHANDLE, iniPath.c_str());
+    };
+    HINI hini = open();
     while (hini == NULLHANDLE) {
         if (!askRetry || !askRetry()) {
             DosError(FERR_ENABLEHARDERR);
             return false;
         }
-        hini = PrfOpenProfile(NULLHANDLE, iniPath.c_str());
+        hini = open();
     }
     // The table's accessors reach into a changeable record: they read a copy.
     SettingsRecord values = record;

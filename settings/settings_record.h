@@ -161,8 +161,9 @@ SettingsRecord& ProgramSettings();
 // The application name under which every key is kept.
 inline constexpr const char* kSettingsApplication = "Kelvo";
 
-// The profile's name. With an "-i" folder: that folder as given + "/kelvo.ini" (never tested or
-// completed). Otherwise <stem>.INI, where <stem> is the program's file name without its last
+// The profile's name. With an "-i" folder: that folder as given + "/kelvo.ini" (not tested or
+// completed here; SaveSettings makes the folder when it is missing). Otherwise <stem>.INI, where
+// <stem> is the program's file name without its last
 // ".suffix": beside the program when its folder is writable, else in the user's configuration
 // folder + "/kelvo/", which is created (0700) when missing.
 std::string SettingsFilePath(const std::string& iniDir);
@@ -184,8 +185,9 @@ struct SaveGroups {
     static constexpr SaveGroups All() { return {true, true, true, true}; }
 };
 
-// Writes the flagged groups and the paths and option words. While the profile cannot be opened,
-// asks `askRetry` (true: try again); false when the user gave up and nothing was written.
+// Writes the flagged groups and the paths and option words. The profile's folder is made (with
+// its parents, mode 0700) when it is missing. While the profile cannot be opened, asks
+// `askRetry` (true: try again); false when the user gave up and nothing was written.
 bool SaveSettings(const SettingsRecord& record, const std::string& iniPath, SaveGroups groups,
                   const std::function<bool()>& askRetry);
 

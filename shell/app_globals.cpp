@@ -25,6 +25,8 @@ void ResetAppGlobals() {
         frame = 0;
     }
     g.hwndCommentFrame = 0;
+    g.listingGeneration = 0;
+    g.szNewArchive.clear();
 }
 
 }  // namespace kelvo

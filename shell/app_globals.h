@@ -34,6 +34,13 @@ struct AppGlobalsRecord {
     PFNWP pfnPrevClientProc = nullptr;  // main thread only
     std::array<std::atomic<HWND>, 2> hwndViewFrame{};
     std::atomic<HWND> hwndCommentFrame{0};
+    // Raised on the main thread whenever the container is to show something else (a new
+    // listing, Close, a new archive); a listing of an older number is read to its end and
+    // dropped.
+    std::atomic<ULONG> listingGeneration{0};
+    // The archive last named by New, in ArchivePath's form: listed while its file does not exist
+    // yet, it is shown open and empty.
+    SharedText szNewArchive;
 };
 
 extern AppGlobalsRecord AppGlobals;

@@ -83,6 +83,7 @@ void CloseMainClient(HWND client) {
 }
 
 void CloseArchive(HWND client) {
+    AbandonListings();
     AppGlobals.ArchivePath.clear();
     if (MainWindowData* data = DataOf(client)) {
         data->lastOpenDir.clear();
@@ -95,9 +96,11 @@ void CloseArchive(HWND client) {
 }
 
 // Deletes the archive file after asking; the archive is closed whether or not it could be.
+// No is preselected: Enter must never destroy the whole file.
 void DeleteArchive(HWND client) {
-    ULONG answer = WinMessageBox(HWND_DESKTOP, AppGlobals.hwndFrame, LoadText(3009).c_str(),
-                                 LoadText(3007).c_str(), 1, MB_YESNO | MB_ICONQUESTION);
+    ULONG answer =
+        WinMessageBox(HWND_DESKTOP, AppGlobals.hwndFrame, LoadText(3009).c_str(),
+                      LoadText(3007).c_str(), 1, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2);
     if (answer != MBID_YES) {
         return;
     }
@@ -264,6 +267,11 @@ MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case UM_RELIST:
             StartListing();
             break;
+        case UM_GIVEUPARCHIVE:
+            if (LONGFROMMP(mp1) == AppGlobals.listingGeneration) {
+                AppGlobals.ArchivePath.clear();
+            }
+            return nullptr;
         default:
             break;
     }

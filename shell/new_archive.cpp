@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdio>
 
+#include "catalogue/listing_thread.h"
 #include "operations/list_files.h"
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
@@ -50,7 +51,9 @@ bool FileExists(const std::string& name) {
 
 // OK: true when the name was taken and the dialog may close.
 bool TakeName(HWND dialog) {
-    const std::string name = WithZipSuffix(EntryText(dialog));
+    // Fully qualified: the title shows where the archive will be, and a name that begins with
+    // "-" can never reach an archiver as an option.
+    const std::string name = QueryFullName(WithZipSuffix(EntryText(dialog)));
     if (std::size_t slash = name.rfind('/'); slash != std::string::npos) {
         if (!IsFolder(name.substr(0, slash + 1))) {
             ShowErrorBox(LoadText(3021));
@@ -66,7 +69,9 @@ bool TakeName(HWND dialog) {
         }
         std::remove(name.c_str());
     }
+    AbandonListings();
     AppGlobals.ArchivePath.set(QuoteIfBlank(name));
+    AppGlobals.szNewArchive.set(QuoteIfBlank(name));
     UpdateTitle();
     WinSendMsg(AppGlobals.hwndContainer, CM_REMOVERECORD, nullptr,
                MPFROM2SHORT(0, CMA_FREE | CMA_INVALIDATE));

@@ -30,7 +30,9 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
         next = 2;
     }
     if (next < arguments.size()) {
-        result.archive = QuoteIfBlank(arguments[next]);
+        // Fully qualified: the title shows where it is, and a name that begins with "-" can
+        // never reach an archiver as an option.
+        result.archive = QuoteIfBlank(QueryFullName(arguments[next]));
     }
     return result;
 }

@@ -12,7 +12,7 @@ namespace kelvo {
 // What the command line asks for (the arguments after the program's name).
 struct CommandLine {
     std::string iniDir;   // after an exact "-i"
-    std::string archive;  // in command-line form: quoted when it holds a blank
+    std::string archive;  // fully qualified, in command-line form: quoted when it holds a blank
     bool operator==(const CommandLine&) const = default;
 };
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments);

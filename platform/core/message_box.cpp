@@ -87,15 +87,26 @@ ULONG WinMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ title, ULONG id, UL
         answers.push_back({MBID_HELP, "Help"});
     }
     FontMetrics metrics = CurrentDisplay().fontMetrics("");
-    SIZEL textSize = CurrentDisplay().textExtent("", question);
     const LONG margin = metrics.averageCharWidth * 2;
     const LONG buttonCx = metrics.averageCharWidth * 10;
     const LONG buttonCy = metrics.height + 10;
     const LONG buttonsCx = static_cast<LONG>(answers.size()) * (buttonCx + margin) - margin;
     LONG screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     LONG screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    LONG textCx = std::min(textSize.cx, screenCx * 2 / 3);
-    LONG lines = textSize.cx > textCx ? (textSize.cx + textCx - 1) / textCx + 1 : 1;
+    // The question keeps its own line breaks; a line wider than the box wraps.
+    std::vector<LONG> lineWidths;
+    for (std::size_t start = 0; start <= question.size();) {
+        std::size_t end = std::min(question.find('\n', start), question.size());
+        lineWidths.push_back(
+            CurrentDisplay().textExtent("", question.substr(start, end - start)).cx);
+        start = end + 1;
+    }
+    const LONG widest = *std::max_element(lineWidths.begin(), lineWidths.end());
+    LONG textCx = std::max<LONG>(1, std::min(widest, screenCx * 2 / 3));
+    LONG lines = 0;
+    for (LONG width : lineWidths) {
+        lines += width > textCx ? (width + textCx - 1) / textCx + 1 : 1;
+    }
     LONG cx = std::max({textCx, buttonsCx, metrics.averageCharWidth * 30}) + 2 * margin;
     LONG cy = lines * metrics.height + buttonCy + 3 * margin +
               WinQuerySysValue(HWND_DESKTOP, SV_CYTITLEBAR);

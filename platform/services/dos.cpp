@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -68,6 +69,22 @@ APIRET DosQueryPathInfo(const char* path, ULONG level, FILESTATUS3* info, ULONG 
         info->attrFile |= FILE_READONLY;
     }
     return NO_ERROR;
+}
+
+std::string QueryFullName(std::string_view name) {
+    if (name.empty()) {
+        return {};
+    }
+    std::filesystem::path path{std::string(name)};
+    if (path.is_relative()) {
+        std::error_code error;
+        path = std::filesystem::current_path(error) / path;
+    }
+    std::string full = path.lexically_normal().string();
+    if (full.front() != '/') {
+        full.insert(0, "./");  // no current directory: still never a word that begins with "-"
+    }
+    return full;
 }
 
 std::string QueryExecutablePath() {

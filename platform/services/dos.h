@@ -42,6 +42,11 @@ APIRET DosQueryPathInfo(const char* path, ULONG level, FILESTATUS3* info, ULONG 
 // The running program's fully qualified file name; empty when it cannot be found.
 std::string QueryExecutablePath();
 
+// The fully qualified form of a file name: a relative name is taken from the current directory,
+// and "." and ".." are folded by name, as the file dialog does; the file need not exist. An
+// empty name stays empty.
+std::string QueryFullName(std::string_view name);
+
 // The order of day, month and year in the user's locale (LC_ALL, LC_TIME, LANG): 0 month-day-year,
 // 1 day-month-year, 2 year-month-day; 0 when unknown.
 int QueryDateOrder();

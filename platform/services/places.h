@@ -17,14 +17,6 @@ std::string ProgramFileStem(const std::string& programPath);
 bool IsWritableDirectory(const std::string& path);
 
 // Creates `path` and any missing folders on the way; new folders get `mode` (less the umask).
-// The folder of a program's full file name ("/" for a program at the root); empty when the name
-// holds no folder.
-std::string ProgramDirectory(const std::string& programPath);
-
-// A program's file name without its folder and without its last ".suffix" (a leading dot is part
-// of the name): "/opt/kelvo/kelvo.bin" gives "kelvo"; "kelvo" when the name is empty.
-std::string ProgramFileStem(const std::string& programPath);
-
 // True when `path` is a directory afterwards, whether or not it was created now.
 bool MakeDirectories(const std::string& path, unsigned mode);
 

@@ -187,11 +187,11 @@ error [m.zip]:  reported length of central directory is
          DateOrder::MonthDayYear,
          {kIsoMembers[0], kIsoMembers[2]},
          Table(2, 506, 2, false,
-               "error [m.zip]:  missing 280 bytes in zipfile "
-               "  (attempting to process anyway) "
-               "error [m.zip]:  reported length of central directory is "
-               "  280 bytes too long (Atari STZip zipfile?  J.H.Holm ZIPSPLIT 1.1 "
-               "  zipfile?).  Compensating... ")},
+               "error [m.zip]:  missing 280 bytes in zipfile\n"
+               "  (attempting to process anyway)\n"
+               "error [m.zip]:  reported length of central directory is\n"
+               "  280 bytes too long (Atari STZip zipfile?  J.H.Holm ZIPSPLIT 1.1\n"
+               "  zipfile?).  Compensating...")},
         {"real: a damaged central header; the error inside the table is no member",
          R"( Length   Method    Size  Cmpr    Date    Time   CRC-32   Name
 --------  ------  ------- ---- ---------- ----- --------  ----
@@ -205,9 +205,9 @@ error:  expected central file header signature not found (file #4).
          DateOrder::MonthDayYear,
          {kIsoMembers[0], kIsoMembers[1], kIsoMembers[2]},
          Table(3, 508, 3, false,
-               "error:  expected central file header signature not found (file #4). "
-               "  (please check that you have transferred or created the zipfile in the "
-               "  appropriate BINARY mode and that you have compiled UnZip properly) ")},
+               "error:  expected central file header signature not found (file #4).\n"
+               "  (please check that you have transferred or created the zipfile in the\n"
+               "  appropriate BINARY mode and that you have compiled UnZip properly)")},
         {"composed: a table without members",
          R"( Length   Method    Size  Cmpr    Date    Time   CRC-32   Name
 --------  ------  ------- ---- ---------- ----- --------  ----
@@ -227,7 +227,7 @@ error:  expected central file header signature not found (file #4).
 )",
          DateOrder::DayMonthYear,
          {Member("s.txt", 100, 112, -12, "-12 %", 16, 12, 26, 7, 34, FileKind::Text)},
-         Table(1, 100, 1, false, "     100              112 -12% ")},
+         Table(1, 100, 1, false, "     100              112 -12%")},
     };
     for (const ListingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -276,8 +276,8 @@ TEST(ListingParser, FixedColumnLayout) {
          DateOrder::MonthDayYear,
          {},
          Table(0, 3487, 1, true,
-               "error:  expected central file header signature not found (file #4). "
-               "   3487  Defl:N    1291  63%  03-22-95  16:48  1a2b3c4d    ")},
+               "error:  expected central file header signature not found (file #4).\n"
+               "   3487  Defl:N    1291  63%  03-22-95  16:48  1a2b3c4d   ")},
     };
     for (const ListingCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -294,18 +294,18 @@ TEST(ListingParser, OutputWithoutATable) {
         ListingResult result;
     } cases[] = {
         {"real: empty archive: kept, nothing shown", "warning [e.zip]:  zipfile is empty\n",
-         NoTable(Outcome::Listed, false, "warning [e.zip]:  zipfile is empty ")},
+         NoTable(Outcome::Listed, false, "warning [e.zip]:  zipfile is empty")},
         {"real: empty archive behind extra bytes: kept, nothing shown",
          "warning [je.zip]:  5 extra bytes at beginning or within zipfile\n"
          "  (attempting to process anyway)\n"
          "warning [je.zip]:  zipfile is empty\n",
          NoTable(Outcome::Listed, false,
-                 "warning [je.zip]:  5 extra bytes at beginning or within zipfile "
-                 "  (attempting to process anyway) "
-                 "warning [je.zip]:  zipfile is empty ")},
+                 "warning [je.zip]:  5 extra bytes at beginning or within zipfile\n"
+                 "  (attempting to process anyway)\n"
+                 "warning [je.zip]:  zipfile is empty")},
         {"composed: another warning without a table: kept and shown",
          "warning [x.zip]:  something odd\n",
-         NoTable(Outcome::Listed, true, "warning [x.zip]:  something odd ")},
+         NoTable(Outcome::Listed, true, "warning [x.zip]:  something odd")},
         {"real: not an archive: given up and shown",
          R"([n.zip]
   End-of-central-directory signature not found.  Either this file is not
@@ -316,13 +316,13 @@ unzip:  cannot find zipfile directory in one of n.zip or
         n.zip.zip, and cannot find n.zip.ZIP, period.
 )",
          NoTable(Outcome::GivenUp, true,
-                 "[n.zip] "
-                 "  End-of-central-directory signature not found.  Either this file is not "
-                 "  a zipfile, or it constitutes one disk of a multi-part archive.  In the "
-                 "  latter case the central directory and zipfile comment will be found on "
-                 "  the last disk(s) of this archive. "
-                 "unzip:  cannot find zipfile directory in one of n.zip or "
-                 "        n.zip.zip, and cannot find n.zip.ZIP, period. ")},
+                 "[n.zip]\n"
+                 "  End-of-central-directory signature not found.  Either this file is not\n"
+                 "  a zipfile, or it constitutes one disk of a multi-part archive.  In the\n"
+                 "  latter case the central directory and zipfile comment will be found on\n"
+                 "  the last disk(s) of this archive.\n"
+                 "unzip:  cannot find zipfile directory in one of n.zip or\n"
+                 "        n.zip.zip, and cannot find n.zip.ZIP, period.")},
         {"real: archive cut short: given up and shown",
          R"([t.zip]
   End-of-central-directory signature not found.  Either this file is not
@@ -333,30 +333,30 @@ unzip:  cannot find zipfile directory in one of t.zip or
         t.zip.zip, and cannot find t.zip.ZIP, period.
 )",
          NoTable(Outcome::GivenUp, true,
-                 "[t.zip] "
-                 "  End-of-central-directory signature not found.  Either this file is not "
-                 "  a zipfile, or it constitutes one disk of a multi-part archive.  In the "
-                 "  latter case the central directory and zipfile comment will be found on "
-                 "  the last disk(s) of this archive. "
-                 "unzip:  cannot find zipfile directory in one of t.zip or "
-                 "        t.zip.zip, and cannot find t.zip.ZIP, period. ")},
+                 "[t.zip]\n"
+                 "  End-of-central-directory signature not found.  Either this file is not\n"
+                 "  a zipfile, or it constitutes one disk of a multi-part archive.  In the\n"
+                 "  latter case the central directory and zipfile comment will be found on\n"
+                 "  the last disk(s) of this archive.\n"
+                 "unzip:  cannot find zipfile directory in one of t.zip or\n"
+                 "        t.zip.zip, and cannot find t.zip.ZIP, period.")},
         {"real: missing file: given up and shown",
          "unzip:  cannot find or open missing.zip, missing.zip.zip or missing.zip.ZIP.\n",
          NoTable(Outcome::GivenUp, true,
                  "unzip:  cannot find or open missing.zip, missing.zip.zip or "
-                 "missing.zip.ZIP. ")},
+                 "missing.zip.ZIP.")},
         {"real: a missing file whose path holds \"warning\" is still given up",
          "unzip:  cannot find or open /tmp/warnings/x.zip, /tmp/warnings/x.zip.zip or "
          "/tmp/warnings/x.zip.ZIP.\n",
          NoTable(Outcome::GivenUp, true,
                  "unzip:  cannot find or open /tmp/warnings/x.zip, /tmp/warnings/x.zip.zip or "
-                 "/tmp/warnings/x.zip.ZIP. ")},
+                 "/tmp/warnings/x.zip.ZIP.")},
         {"real: a missing file named like the empty-archive warning is still shown",
          "unzip:  cannot find or open zipfile is empty, zipfile is empty.zip or "
          "zipfile is empty.ZIP.\n",
          NoTable(Outcome::GivenUp, true,
                  "unzip:  cannot find or open zipfile is empty, zipfile is empty.zip or "
-                 "zipfile is empty.ZIP. ")},
+                 "zipfile is empty.ZIP.")},
         {"no output at all", "", NoTable(Outcome::GivenUp, true, "")},
     };
     for (const auto& c : cases) {

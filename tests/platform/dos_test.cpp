@@ -114,5 +114,23 @@ TEST(QueryExecutablePath, NamesThisRunningProgramFully) {
     EXPECT_EQ(::access(path.c_str(), X_OK), 0);
 }
 
+TEST(QueryFullName, TakesRelativeNamesFromTheCurrentDirectory) {
+    const std::string here = fs::current_path().string();
+    const struct {
+        const char* name;
+        std::string full;
+    } cases[] = {
+        {"a.zip", here + "/a.zip"},
+        {"-lead.zip", here + "/-lead.zip"},
+        {"./sub/../my files.zip", here + "/my files.zip"},
+        {"/tmp//x/./a.zip", "/tmp/x/a.zip"},
+        {"/", "/"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(QueryFullName(c.name), c.full) << c.name;
+    }
+}
+
 }  // namespace
 }  // namespace kelvo

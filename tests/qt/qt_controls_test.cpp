@@ -394,6 +394,7 @@ TEST_F(QtControlsTest, PopupMenuOpensWhereAskedAndReportsItsEnd) {
 TEST_F(QtControlsTest, MessageBoxAsksWithQtAndReturnsTheCoresAnswer) {
     start();
     struct Case {
+        const char* text;
         ULONG style;
         QMessageBox::Icon icon;
         QStringList buttons;
@@ -401,7 +402,8 @@ TEST_F(QtControlsTest, MessageBoxAsksWithQtAndReturnsTheCoresAnswer) {
         std::function<void(QMessageBox*)> answer;
         ULONG expected;
     } cases[] = {
-        {MB_YESNO | MB_ICONQUESTION,
+        {"Delete?",
+         MB_YESNO | MB_ICONQUESTION,
          QMessageBox::Question,
          {"Yes", "No"},
          "Yes",
@@ -413,17 +415,26 @@ TEST_F(QtControlsTest, MessageBoxAsksWithQtAndReturnsTheCoresAnswer) {
              }
          },
          MBID_NO},
-        {MB_OKCANCEL | MB_ERROR | MB_DEFBUTTON2,
+        {"Delete?",
+         MB_OKCANCEL | MB_ERROR | MB_DEFBUTTON2,
          QMessageBox::Critical,
          {"OK", "Cancel"},
          "Cancel",
          [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); },
          MBID_CANCEL},
+        // Enter answers the preselected button; the text keeps its lines and is never markup.
+        {"<b>Delete</b> the whole\n  archive?",
+         MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2,
+         QMessageBox::Question,
+         {"Yes", "No"},
+         "No",
+         [](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Return); },
+         MBID_NO},
     };
     for (const Case& c : cases) {
         std::atomic<ULONG> result{0};
         std::thread asking(
-            [&] { result = WinMessageBox(HWND_DESKTOP, 0, "Delete?", "Attention !", 0, c.style); });
+            [&] { result = WinMessageBox(HWND_DESKTOP, 0, c.text, "Attention !", 0, c.style); });
         QMessageBox* box = nullptr;
         EXPECT_TRUE(WaitUntil([&] {
             for (QWidget* w : QApplication::topLevelWidgets()) {
@@ -434,7 +445,8 @@ TEST_F(QtControlsTest, MessageBoxAsksWithQtAndReturnsTheCoresAnswer) {
             return box != nullptr;
         }));
         if (box != nullptr) {
-            EXPECT_EQ(box->text(), "Delete?");
+            EXPECT_EQ(box->text(), c.text);
+            EXPECT_EQ(box->textFormat(), Qt::PlainText);
             EXPECT_EQ(box->windowTitle(), "Attention !");
             EXPECT_EQ(box->icon(), c.icon);
             QStringList texts;

@@ -139,7 +139,10 @@ TEST(SettingsStartTest, FirstStartCreatesTheProfileWithEveryDefault) {
     SettingsRecord record;
     bool asked = false;
 
-    EXPECT_FALSE(LoadOrCreateSettings(record, ini, [&] { return asked = true; }));
+    EXPECT_FALSE(LoadOrCreateSettings(record, ini, [&] {
+        asked = true;
+        return false;  // Cancel
+    }));
 
     EXPECT_FALSE(asked);
     EXPECT_EQ(record, SettingsRecord{});
@@ -258,7 +261,10 @@ TEST(SettingsSaveTest, OnlyFlaggedWindowGroupsAreWritten) {
 
 TEST(SettingsSaveTest, UnopenableProfileAsksUntilGivenUpOrFixed) {
     TempDir dir;
-    const std::string folder = dir / "later";
+    // The folder cannot be made while a file holds the name of a folder on its way.
+    const std::string blocker = dir / "blocker";
+    std::ofstream(blocker) << "a file, not a folder";
+    const std::string folder = blocker + "/later";
     const std::string ini = folder + "/kelvo.INI";
 
     int asked = 0;
@@ -267,20 +273,43 @@ TEST(SettingsSaveTest, UnopenableProfileAsksUntilGivenUpOrFixed) {
         return false;
     }));
     EXPECT_EQ(asked, 1);
-    EXPECT_FALSE(fs::exists(folder));
+    EXPECT_FALSE(fs::is_directory(folder));
 
-    // Retry after the folder appeared: the same name is opened again and written.
+    // Retry after the user took the file away: the folder is made and the profile written.
     asked = 0;
     EXPECT_TRUE(SaveSettings(ChangedRecord(), ini, SaveGroups::All(), [&] {
         if (++asked == 2) {
-            fs::create_directory(folder);
+            fs::remove(blocker);
         }
-        return true;
+        return asked < 3;  // Retry, but not for ever
     }));
     EXPECT_EQ(asked, 2);
     SettingsRecord loaded;
     ASSERT_TRUE(LoadSettings(loaded, ini));
     EXPECT_EQ(loaded, ChangedRecord());
+}
+
+// A settings folder that does not exist yet is made, as desktop programs make their
+// configuration folders: with its parents, private to the user, and without a question.
+TEST(SettingsSaveTest, AMissingFolderIsCreatedPrivateWithoutAsking) {
+    TempDir dir;
+    const std::string top = dir / "new";
+    const std::string folder = top + "/deeper/cfg";
+    const std::string ini = folder + "/kelvo.ini";
+
+    SettingsRecord record;
+    bool asked = false;
+    EXPECT_FALSE(LoadOrCreateSettings(record, ini, [&] {
+        asked = true;
+        return false;  // Cancel
+    }));
+    EXPECT_FALSE(asked);
+    ASSERT_TRUE(fs::exists(ini));
+    for (const std::string& made : {top, top + "/deeper", folder}) {
+        EXPECT_EQ(fs::status(made).permissions() & fs::perms::all, fs::perms::owner_all) << made;
+    }
+    SettingsRecord loaded;
+    EXPECT_TRUE(LoadSettings(loaded, ini));
 }
 
 // Hand-edited values are read as stored: no range checks; the stored bytes replace the field's

@@ -7,8 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
 #include "platform/core/file_dialog_api.h"
+#include "platform/services/threads.h"
+#include "shell/app_messages.h"
 #include "tests/shell/kelvo_run.h"
 #include "tests/shell/program_fixture.h"
 
@@ -75,6 +78,69 @@ TEST_F(ArchiveChoiceTest, ANewArchiveIsNamedButNotWritten) {
     }
 }
 
+TEST_F(ArchiveChoiceTest, ANewArchiveNamedRelativelyIsTakenFullyQualified) {
+    const NewNameCase cases[] = {
+        {"-dash", "-dash.zip"},
+        {"sub/../plain.zip", "plain.zip"},
+        {"with blank", "with blank.zip"},
+    };
+    ScopedCurrentDir here(dir.path());
+    KelvoRun run(display, {"-i", settings});
+    for (const NewNameCase& c : cases) {
+        SCOPED_TRACE(c.typed);
+        fs::create_directories(dir / "sub");
+        HWND dialog = newArchive(c.typed);
+        ASSERT_TRUE(gone(dialog));
+        const std::string full = dir / c.archive;
+        const std::string shown = full.find(' ') != std::string::npos ? "\"" + full + "\"" : full;
+        EXPECT_TRUE(Until(display, [&](const Screen& s) {
+            return s.find(AppGlobals.hwndFrame)->text == "Kelvo - " + shown;
+        })) << title();
+        EXPECT_EQ(AppGlobals.ArchivePath.get(), shown);
+    }
+}
+
+TEST_F(ArchiveChoiceTest, ANewArchiveListedAgainBeforeItIsWrittenStaysOpenAndEmpty) {
+    KelvoRun run(display, {"-i", settings});
+    const std::string full = dir / "newarc.zip";
+    ASSERT_TRUE(gone(newArchive(full)));
+    // Open, then Cancel: the archive shown is listed again.
+    const ULONG listings = AppGlobals.listingGeneration;
+    display.key(AppGlobals.hwndClient, VK_F3);
+    ASSERT_TRUE(Until(display, [](const Screen& s) { return s.fileDialog() != nullptr; }));
+    display.cancelFileDialog();
+    ASSERT_TRUE(
+        Until(display, [&](const Screen&) { return AppGlobals.listingGeneration != listings; }));
+    // A command seen done after that one has ended: the listing, if any, was asked for.
+    WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(1324), nullptr);
+    ASSERT_TRUE(Until(display, [](const Screen& s) {
+        return ContainerOn(s)->viewAttributes == (CV_TEXT | CV_FLOW);
+    }));
+    // The listing thread ends once every listing asked for before its close is read, and no
+    // box holds it up.
+    WinPostMsg(AppGlobals.hwndListing, WM_CLOSE, nullptr, nullptr);
+    EXPECT_TRUE(Until(display, [](const Screen&) { return RunningThreads() == 0; }));
+    Screen s = display.screen();
+    EXPECT_EQ(ModalTitled(s, "Error !"), 0u) << s.staticText(ModalTitled(s, "Error !"));
+    EXPECT_EQ(title(), "Kelvo - " + full);
+    EXPECT_TRUE(ContainerOn(s)->rows.empty());
+    EXPECT_EQ(StatusLineText(s), "");
+    EXPECT_FALSE(fs::exists(full));
+    if (HWND box = ModalTitled(s, "Error !")) {
+        display.click(s.child(box, MBID_OK));  // lets the program end
+    }
+}
+
+TEST_F(ArchiveChoiceTest, ANewArchiveIsListedOnceItsFileExists) {
+    KelvoRun run(display, {"-i", settings});
+    const std::string full = dir / "later.zip";
+    ASSERT_TRUE(gone(newArchive(full)));
+    makeArchive("later.zip", {{"a.txt", "a"}});  // as the first Add writes it
+    WinPostMsg(AppGlobals.hwndFrame, UM_RELIST, nullptr, nullptr);
+    ASSERT_TRUE(run.waitForListing(1));
+    EXPECT_EQ(title(), "Kelvo - " + full);
+}
+
 TEST_F(ArchiveChoiceTest, AFolderThatDoesNotExistKeepsTheDialogOpen) {
     KelvoRun run(display, {"-i", settings});
     HWND dialog = newArchive(dir / "nosuchdir/a.zip");
@@ -116,9 +182,12 @@ TEST_F(ArchiveChoiceTest, AnExistingFileIsReplacedOnlyAfterYes) {
     }));
 }
 
+// The answer a user gives; Enter presses the button that has the focus.
+constexpr ULONG kPressEnter = 0;
+
 struct DeleteCase {
     const char* name;
-    ULONG answer;
+    ULONG answer;      // a button, or kPressEnter
     bool undeletable;  // the archive's name is taken by a folder by the time of the answer
     bool closed;
     bool fileGone;
@@ -127,6 +196,8 @@ struct DeleteCase {
 TEST_F(ArchiveChoiceTest, DeletingTheArchiveAsksFirstAndClosesIt) {
     const DeleteCase cases[] = {
         {"No", MBID_NO, false, false, false},
+        {"Enter: No is preselected, as the whole file goes on Yes", kPressEnter, false, false,
+         false},
         {"Yes", MBID_YES, false, true, true},
         {"Yes on a file that cannot be deleted", MBID_YES, true, true, false},
     };
@@ -142,7 +213,19 @@ TEST_F(ArchiveChoiceTest, DeletingTheArchiveAsksFirstAndClosesIt) {
         WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(1114), nullptr);
         HWND box = waitForModal("Attention !");
         ASSERT_NE(box, 0u);
-        display.click(display.screen().child(box, c.answer));
+        EXPECT_EQ(display.screen().staticText(box),
+                  "Are you sure that you want to delete the actual archive?");
+        if (c.answer == kPressEnter) {
+            HWND focus = 0;
+            ASSERT_TRUE(Until(display, [&](const Screen& s) {
+                focus = s.focus;
+                const ScreenWindow* w = s.find(focus);
+                return w != nullptr && w->info.parent == box;
+            }));
+            display.key(focus, VK_NEWLINE);
+        } else {
+            display.click(display.screen().child(box, c.answer));
+        }
         ASSERT_TRUE(gone(box));
         const std::string expected = c.closed ? "Kelvo" : "Kelvo - " + archive;
         EXPECT_TRUE(Until(display, [&](const Screen& s) {

@@ -123,6 +123,22 @@ TEST_F(ProgramTest, PathsWithBlanksAndNamesWithShellCharactersAreListedWhole) {
               std::string::npos);
 }
 
+TEST_F(ProgramTest, AnArchiveNamedRelativelyIsTakenFullyQualifiedAndNeverAsAnOption) {
+    for (const char* name : {"-lead.zip", "plain.zip", "with blank.zip"}) {
+        SCOPED_TRACE(name);
+        const std::string archive = makeArchive(name, {{"a.txt", "a"}, {"-b.txt", "b"}});
+        const std::string shown =
+            archive.find(' ') != std::string::npos ? "\"" + archive + "\"" : archive;
+        ScopedCurrentDir here(dir.path());
+        KelvoRun run(display, {"-i", settings, name});
+        ASSERT_TRUE(run.waitForListing(2));
+        Screen s = display.screen();
+        EXPECT_EQ(s.find(AppGlobals.hwndFrame)->text, "Kelvo - " + shown);
+        EXPECT_EQ(Sorted(ShownNames(s)), (std::vector<std::string>{"-b.txt", "a.txt"}));
+        EXPECT_EQ(ModalTitled(s, "Error !"), 0u);
+    }
+}
+
 struct BadArchiveCase {
     const char* name;
     // Writes the file; returns its name.
@@ -140,7 +156,8 @@ const BadArchiveCase kBadArchives[] = {
          std::ofstream(f + "/text.zip") << "just some text, not an archive\n";
          return f + "/text.zip";
      },
-     true, "signature not found", false},
+     // The archiver's message keeps its own lines.
+     true, "Either this file is not\n  a zipfile, or it constitutes", false},
     {"empty archive",
      [](const std::string& f, const std::string&) {
          std::ofstream(f + "/empty.zip", std::ios::binary)
@@ -311,9 +328,10 @@ TEST_F(ProgramTest, CloseEmptiesTheWindow) {
 }
 
 TEST_F(ProgramTest, FirstStartCreatesTheSettingsInTheGivenFolder) {
-    std::string folder = dir / "cfg";
-    fs::create_directories(folder);
+    // A folder that does not exist yet is made, private to the user, without a question.
+    std::string folder = dir / "cfg/kelvo";
     { KelvoRun run(display, {"-i", folder}); }
+    EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
     std::ifstream in(folder + "/kelvo.ini");
     ASSERT_TRUE(in.good());
     std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());

@@ -1,6 +1,7 @@
 // The shell's pure pieces: the command line and the status line's marked part.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,16 +16,23 @@ struct CommandLineCase {
     CommandLine expected;
 };
 
+// The archive is taken fully qualified, so that it can never be read as an option; the settings
+// folder is taken as given.
 TEST(CommandLineTest, ReadsSettingsFolderAndArchive) {
+    const std::string here = std::filesystem::current_path().string();
+    ASSERT_EQ(here.find(' '), std::string::npos);
     const CommandLineCase cases[] = {
         {{}, {"", ""}},
         {{"-i", "/cfg"}, {"/cfg", ""}},
-        {{"-i", "/cfg", "a.zip", "b.zip"}, {"/cfg", "a.zip"}},
-        {{"a.zip", "b.zip"}, {"", "a.zip"}},
-        {{"-i"}, {"", "-i"}},  // alone it is an archive's name
-        {{"-I", "x"}, {"", "-I"}},
-        {{"-ix", "y"}, {"", "-ix"}},
-        {{"My Files.zip"}, {"", "\"My Files.zip\""}},
+        {{"-i", "cfg"}, {"cfg", ""}},
+        {{"-i", "/cfg", "a.zip", "b.zip"}, {"/cfg", here + "/a.zip"}},
+        {{"a.zip", "b.zip"}, {"", here + "/a.zip"}},
+        {{"/arc/a.zip"}, {"", "/arc/a.zip"}},
+        {{"-i"}, {"", here + "/-i"}},  // alone it is an archive's name
+        {{"-I", "x"}, {"", here + "/-I"}},
+        {{"-ix", "y"}, {"", here + "/-ix"}},
+        {{"-lead.zip"}, {"", here + "/-lead.zip"}},
+        {{"My Files.zip"}, {"", "\"" + here + "/My Files.zip\""}},
         {{"-i", "/my cfg", "/a b/c.zip"}, {"/my cfg", "\"/a b/c.zip\""}},
     };
     for (const CommandLineCase& c : cases) {

@@ -48,4 +48,21 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
+// Makes `folder` the process's current directory for one test and puts the old one back.
+class ScopedCurrentDir {
+  public:
+    explicit ScopedCurrentDir(const std::string& folder) : old_(std::filesystem::current_path()) {
+        std::filesystem::current_path(folder);
+    }
+    ~ScopedCurrentDir() {
+        std::error_code ignored;
+        std::filesystem::current_path(old_, ignored);
+    }
+    ScopedCurrentDir(const ScopedCurrentDir&) = delete;
+    ScopedCurrentDir& operator=(const ScopedCurrentDir&) = delete;
+
+  private:
+    std::filesystem::path old_;
+};
+
 }  // namespace kelvo::testing

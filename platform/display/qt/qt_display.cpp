@@ -930,6 +930,8 @@ void QtDisplay::showMessageBox(HWND hwnd, Entry& entry) {
     auto* box = new QuestionBox;
     box->setWindowTitle(QString::fromStdString(entry.text));
     box->setIcon(MessageIcon(entry.messageStyle));
+    // The question is plain text with its own line breaks: never markup, whatever it holds.
+    box->setTextFormat(Qt::PlainText);
     bool hasText = false;
     for (HWND child : entry.children) {
         Entry* c = find(child);
