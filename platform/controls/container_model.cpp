@@ -504,7 +504,9 @@ std::string ContainerModel::formatCell(const FIELDINFO& column, const MINIRECORD
     } else if ((kind & CFA_DATE) != 0) {
         CDATE d;
         if (ReadField(record, size, column.offStruct, d)) {
-            unsigned year = d.year % 100u;
+            // The year as the record holds it: the whole year where the listing gave one, so
+            // 1999 and 2099 differ.
+            unsigned year = d.year;
             unsigned month = d.month;
             unsigned day = d.day;
             if (dateOrder == 1) {
