@@ -356,19 +356,24 @@ void ContainerWidget::showView(ULONG attributes) {
         return;
     }
     const bool named = (attributes & (CV_NAME | CV_TEXT)) != 0;
-    // The view mode first: it sets flow and wrapping of its own.
     list_->setViewMode(named ? QListView::ListMode : QListView::IconMode);
+    // Every property the modes differ in is set each time: once set, QListView keeps it through
+    // later mode changes, and the icon view would go on flowing in columns after the name view.
     list_->setMovement(QListView::Static);
     list_->setResizeMode(QListView::Adjust);
     if (named) {
-        const bool flow = (attributes & CV_FLOW) != 0;
         list_->setFlow(QListView::TopToBottom);
-        list_->setWrapping(flow);
+        list_->setWrapping((attributes & CV_FLOW) != 0);
+    } else {
+        list_->setFlow(QListView::LeftToRight);  // rows of icons, scrolled up and down
+        list_->setWrapping(true);
     }
     static_cast<RowDelegate*>(list_->itemDelegate())->setShowIcon((attributes & CV_TEXT) == 0);
-    list_->doItemsLayout();
+    // Shown first: the stack sizes only its current widget, and the items are laid out for the
+    // size the view has now, not the one it had when it was last shown.
     stack_->setCurrentWidget(list_);
     setFocusProxy(list_);
+    list_->doItemsLayout();
 }
 
 void ContainerWidget::select(int row, Qt::KeyboardModifiers modifiers) {
