@@ -441,6 +441,15 @@ PFIELDINFO ContainerModel::column(PFIELDINFO from, USHORT cmd) const {
     return nullptr;
 }
 
+PFIELDINFO ContainerModel::visibleColumn(std::size_t place) const {
+    for (PFIELDINFO column : columns_) {
+        if ((column->flData & CFA_INVISIBLE) == 0 && place-- == 0) {
+            return column;
+        }
+    }
+    return nullptr;
+}
+
 CNRINFO ContainerModel::info() const {
     CNRINFO result = info_;
     result.cb = static_cast<ULONG>(sizeof(CNRINFO));
