@@ -18,19 +18,26 @@ struct ColumnSpec {
     ULONG titleId;
     ULONG flData;
     ULONG offStruct;
+    USHORT sortCommand;  // what a click on the title runs; 0: nothing
 };
 
 constexpr ULONG kLines = CFA_SEPARATOR | CFA_HORZSEPARATOR;
 
-// Left to right. Lengths and sizes are 64-bit numbers.
+// The Sort menu's commands.
+constexpr USHORT kSortByName = 1332;
+constexpr USHORT kSortByLength = 1333;
+constexpr USHORT kSortByDateTime = 1334;
+
+// Left to right. Lengths and sizes are 64-bit numbers. Date and Time are one sort key; Ratio and
+// Size have no sort of their own.
 const std::array<ColumnSpec, 7> kColumns{{
-    {3040, CFA_BITMAPORICON | kLines, offsetof(MemberRecord, hptrFileType)},
-    {3041, CFA_STRING | kLines, offsetof(MemberRecord, pszName)},
-    {3043, CFA_DATE | CFA_RIGHT | kLines, offsetof(MemberRecord, cdateFile)},
-    {3044, CFA_TIME | CFA_RIGHT | kLines, offsetof(MemberRecord, ctimeFile)},
-    {3042, CFA_ULONGLONG | CFA_RIGHT | kLines, offsetof(MemberRecord, cbLength)},
-    {3046, CFA_STRING | CFA_RIGHT | kLines, offsetof(MemberRecord, pszRatio)},
-    {3047, CFA_ULONGLONG | CFA_RIGHT | CFA_HORZSEPARATOR, offsetof(MemberRecord, cbSize)},
+    {3040, CFA_BITMAPORICON | kLines, offsetof(MemberRecord, hptrFileType), 0},
+    {3041, CFA_STRING | kLines, offsetof(MemberRecord, pszName), kSortByName},
+    {3043, CFA_DATE | CFA_RIGHT | kLines, offsetof(MemberRecord, cdateFile), kSortByDateTime},
+    {3044, CFA_TIME | CFA_RIGHT | kLines, offsetof(MemberRecord, ctimeFile), kSortByDateTime},
+    {3042, CFA_ULONGLONG | CFA_RIGHT | kLines, offsetof(MemberRecord, cbLength), kSortByLength},
+    {3046, CFA_STRING | CFA_RIGHT | kLines, offsetof(MemberRecord, pszRatio), 0},
+    {3047, CFA_ULONGLONG | CFA_RIGHT | CFA_HORZSEPARATOR, offsetof(MemberRecord, cbSize), 0},
 }};
 
 // The container keeps pointers to its column titles: they live as long as the program.
@@ -43,6 +50,15 @@ CNRINFO EmptyInfo() {
 }
 
 }  // namespace
+
+USHORT SortCommandForColumn(const FIELDINFO& column) {
+    for (const ColumnSpec& spec : kColumns) {
+        if (spec.offStruct == column.offStruct) {
+            return spec.sortCommand;
+        }
+    }
+    return 0;
+}
 
 ULONG ViewAttributes(CnrView view) {
     switch (view) {

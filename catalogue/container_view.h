@@ -1,6 +1,7 @@
 // The container's columns, its four views and icon size, from the Container option word.
 #pragma once
 
+#include "platform/core/container_api.h"
 #include "platform/core/types.h"
 #include "settings/settings_record.h"
 
@@ -14,6 +15,10 @@ void SetupContainer(HWND container);
 
 // Only the window attributes (the view commands).
 void SetContainerView(ULONG attributes);
+
+// The sort command (as the Sort menu sends it) that a click on `column`'s title runs, or 0 for a
+// column without one.
+USHORT SortCommandForColumn(const FIELDINFO& column);
 
 // After the settings were saved: view, icon column and icon size again from the Container
 // word; then the archive is listed again.

@@ -226,6 +226,16 @@ MRESULT MainSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 case CN_CONTEXTMENU:
                     ShowContainerPopup(static_cast<PRECORDCORE>(PVOIDFROMMP(mp2)));
                     break;
+                case CN_COLUMNTITLECLICK:
+                    // The title sorts as the Sort menu does: the same command, the same rule.
+                    if (const auto* column = static_cast<const FIELDINFO*>(PVOIDFROMMP(mp2));
+                        column != nullptr) {
+                        if (USHORT command = SortCommandForColumn(*column); command != 0) {
+                            WinPostMsg(hwnd, WM_COMMAND, MPFROMSHORT(command),
+                                       MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+                        }
+                    }
+                    break;
                 default:
                     break;
             }

@@ -324,6 +324,11 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             Notify(hwnd, CN_CONTEXTMENU, record);
             return nullptr;
         }
+        case WMP_CNRCOLUMNCLICK:
+            if (PFIELDINFO column = model.visibleColumn(LONGFROMMP(mp1))) {
+                Notify(hwnd, CN_COLUMNTITLECLICK, column);
+            }
+            return nullptr;
         case WM_CHAR: {
             USHORT flags = SHORT1FROMMP(mp1);
             USHORT vkey = SHORT2FROMMP(mp2);

@@ -441,6 +441,15 @@ PFIELDINFO ContainerModel::column(PFIELDINFO from, USHORT cmd) const {
     return nullptr;
 }
 
+PFIELDINFO ContainerModel::visibleColumn(std::size_t place) const {
+    for (PFIELDINFO column : columns_) {
+        if ((column->flData & CFA_INVISIBLE) == 0 && place-- == 0) {
+            return column;
+        }
+    }
+    return nullptr;
+}
+
 CNRINFO ContainerModel::info() const {
     CNRINFO result = info_;
     result.cb = static_cast<ULONG>(sizeof(CNRINFO));
@@ -504,7 +513,9 @@ std::string ContainerModel::formatCell(const FIELDINFO& column, const MINIRECORD
     } else if ((kind & CFA_DATE) != 0) {
         CDATE d;
         if (ReadField(record, size, column.offStruct, d)) {
-            unsigned year = d.year % 100u;
+            // The year as the record holds it: the whole year where the listing gave one, so
+            // 1999 and 2099 differ.
+            unsigned year = d.year;
             unsigned month = d.month;
             unsigned day = d.day;
             if (dateOrder == 1) {

@@ -59,6 +59,8 @@ class ContainerModel {
     bool removeColumns(const std::vector<PFIELDINFO>& columns, bool free);
     bool freeColumn(PFIELDINFO column);  // only one that is not inserted
     PFIELDINFO column(PFIELDINFO from, USHORT cmd) const;
+    // The column shown at `place` among the visible ones (as the screen numbers them), or null.
+    PFIELDINFO visibleColumn(std::size_t place) const;
     std::size_t columnCount() const { return columns_.size(); }
 
     CNRINFO info() const;

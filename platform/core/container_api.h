@@ -157,6 +157,9 @@ constexpr USHORT CN_KILLFOCUS = 109;
 constexpr USHORT CN_SETFOCUS = 110;
 constexpr USHORT CN_CONTEXTMENU = 111;
 constexpr USHORT CN_HELP = 112;
+// Our own extension: the user clicked the title of a details-view column. The notification
+// data is the column's FIELDINFO.
+constexpr USHORT CN_COLUMNTITLECLICK = 200;
 
 // Record attributes (emphasis).
 constexpr ULONG CRA_SELECTED = 0x0001;

@@ -39,6 +39,8 @@ constexpr ULONG WMP_CNRCONTEXTMENU = 0xFF09;
 constexpr ULONG WMP_FILECHOICE = 0xFF10;
 // Sent to a menu window: the user asks for help (F1) while the item mp1 is highlighted.
 constexpr ULONG WMP_MENUHELP = 0xFF11;
+// The user clicked a container's column title: mp1 = the column's place among those shown.
+constexpr ULONG WMP_CNRCOLUMNCLICK = 0xFF12;
 constexpr ULONG WMP_LAST = 0xFFFF;
 
 constexpr bool IsInputMessage(ULONG msg) {

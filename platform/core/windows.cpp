@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/core/builtin_classes.h"
+#include "platform/core/control_constants.h"
 #include "platform/core/input_messages.h"
 #include "platform/core/window_system.h"
 #include "platform/core/window_table.h"
@@ -254,10 +255,23 @@ PFNWP WinSubclassWindow(HWND hwnd, PFNWP proc) {
     return previous;
 }
 
-MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM, MPARAM) {
+MRESULT WinDefWindowProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM) {
     switch (msg) {
         case WM_CLOSE:
             WinPostMsg(hwnd, WM_QUIT, nullptr, nullptr);
+            return nullptr;
+        case WM_SYSCOMMAND:
+            // A pop-up menu sends its help items to its owner, often a client: the help manager
+            // answers them there as it does on the frame.
+            switch (SHORT1FROMMP(mp1)) {
+                case SC_HELPINDEX:
+                case SC_HELPEXTENDED:
+                case SC_HELPKEYS:
+                    HelpForSystemCommand(hwnd, SHORT1FROMMP(mp1));
+                    break;
+                default:
+                    break;
+            }
             return nullptr;
         case WM_PAINT: {
             RECTL update;

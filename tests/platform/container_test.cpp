@@ -303,9 +303,9 @@ TEST_F(Model, CellsAreFormattedByTheirColumnsKind) {
         {CFA_STRING, offsetof(MemberRecord, pszName), 0, "x.txt"},
         {CFA_ULONG | CFA_RIGHT, offsetof(MemberRecord, cbLength), 0, "4000000000"},
         {CFA_ULONGLONG, offsetof(MemberRecord, cbBig), 0, "5000000000"},
-        {CFA_DATE, offsetof(MemberRecord, date), 0, "03-07-24"},
-        {CFA_DATE, offsetof(MemberRecord, date), 1, "07-03-24"},
-        {CFA_DATE, offsetof(MemberRecord, date), 2, "24-03-07"},
+        {CFA_DATE, offsetof(MemberRecord, date), 0, "03-07-2024"},
+        {CFA_DATE, offsetof(MemberRecord, date), 1, "07-03-2024"},
+        {CFA_DATE, offsetof(MemberRecord, date), 2, "2024-03-07"},
         {CFA_TIME, offsetof(MemberRecord, time), 0, "09:05"},
         {CFA_ULONG, 100000, 0, ""},  // outside the record: nothing is read
     };
@@ -317,6 +317,35 @@ TEST_F(Model, CellsAreFormattedByTheirColumnsKind) {
                                              c.dateOrder),
                   c.shown)
             << std::hex << c.flData;
+    }
+}
+
+// The year shows as the record holds it, in the locale's order: a century apart never looks
+// alike, and a two-digit year from an old listing stays two digits.
+TEST_F(Model, DatesShowTheRecordsWholeYearInTheLocalesOrder) {
+    PRECORDCORE r = add("x.txt");
+    auto* m = reinterpret_cast<MemberRecord*>(r);
+    struct Case {
+        CDATE date;  // day, month, year
+        int dateOrder;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{31, 12, 1999}, 0, "12-31-1999"}, {{31, 12, 2099}, 0, "12-31-2099"},
+        {{31, 12, 1999}, 1, "31-12-1999"}, {{31, 12, 2099}, 1, "31-12-2099"},
+        {{31, 12, 1999}, 2, "1999-12-31"}, {{31, 12, 2099}, 2, "2099-12-31"},
+        {{1, 2, 1980}, 0, "02-01-1980"},   {{22, 3, 95}, 0, "03-22-95"},
+        {{22, 3, 5}, 1, "22-03-05"},
+    };
+    FIELDINFO column;
+    column.flData = CFA_DATE | CFA_RIGHT;
+    column.offStruct = offsetof(MemberRecord, date);
+    for (const Case& c : cases) {
+        m->date = c.date;
+        EXPECT_EQ(ContainerModel::formatCell(column, *r, OwnBytes("x.txt") + sizeof(MINIRECORDCORE),
+                                             c.dateOrder),
+                  c.shown)
+            << c.date.year << " order " << c.dateOrder;
     }
 }
 
@@ -547,7 +576,7 @@ TEST_F(Container, TheScreenShowsFormattedRowsInVisibleColumns) {
     ASSERT_EQ(w.rows[1].cells.size(), 3u);
     EXPECT_EQ(w.rows[1].cells[0], "b.txt");
     EXPECT_EQ(w.rows[1].cells[1], "4000000000");
-    EXPECT_EQ(w.rows[1].cells[2].size(), 8u);  // two digits each, in the locale's order
+    EXPECT_EQ(w.rows[1].cells[2].size(), 10u);  // the whole year, in the locale's order
     EXPECT_NE(w.rows[1].cells[2].find("31"), std::string::npos);
     EXPECT_EQ(w.rows[1].text, "b.txt");
 }

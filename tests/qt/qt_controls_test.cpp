@@ -389,6 +389,34 @@ TEST_F(QtControlsTest, PopupMenuOpensWhereAskedAndReportsItsEnd) {
     EXPECT_FALSE(journal.has(WM_COMMAND, 1115));
 }
 
+// A loaded pop-up menu stays a child of its owner's window: disabling the owner (as every modal
+// window does) reaches the menu and its submenus, which must stay whole and usable.
+TEST_F(QtControlsTest, PopupMenuSurvivesItsOwnerBeingDisabledAndEnabled) {
+    start();
+    HWND client = program_->client;
+    HWND frame = program_->frame;
+    auto loaded = std::make_shared<std::atomic<HWND>>(0);
+    program_->post([client, loaded] { *loaded = WinLoadMenu(client, 0, 1310); });
+    ASSERT_TRUE(WaitUntil([&] { return loaded->load() != 0 && widget(*loaded) != nullptr; }));
+    for (BOOL enable : {FALSE, TRUE}) {
+        program_->post([frame, enable] { WinEnableWindow(frame, enable); });
+        EXPECT_TRUE(WaitUntil([&] { return widget(frame)->isEnabled() == (enable != FALSE); }));
+    }
+    program_->post([client, loaded] {
+        WinPopupMenu(HWND_DESKTOP, client, *loaded, 200, 300, 0, PU_KEYBOARD);
+    });
+    QMenu* menu = nullptr;
+    ASSERT_TRUE(WaitUntil([&] {
+        menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        return menu != nullptr;
+    }));
+    QAction* close = ActionNamed(menu, "&Close");
+    ASSERT_NE(close, nullptr);
+    EXPECT_TRUE(close->isEnabled());
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(close).center());
+    EXPECT_TRUE(WaitUntil([] { return journal.has(WM_COMMAND, 1113); }));
+}
+
 // ---- Message boxes, asked on a thread of the program's without a queue.
 
 TEST_F(QtControlsTest, MessageBoxAsksWithQtAndReturnsTheCoresAnswer) {

@@ -7,95 +7,24 @@
 #include <QListView>
 #include <QTreeView>
 #include <algorithm>
-#include <atomic>
 #include <chrono>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "platform/core/window_system.h"
-#include "platform/display/qt/container_widget.h"
-#include "platform/display/qt/qt_display.h"
-#include "platform/services/threads.h"
-#include "qt_test_support.h"
-#include "shell/app_globals.h"
-#include "shell/program_entry.h"
-#include "tests/support/test_files.h"
+#include "qt_program_support.h"
 
 namespace kelvo::testing {
 namespace {
 
-namespace fs = std::filesystem;
-
-struct Member {
-    std::string name;
-    std::size_t length;  // 0 for a folder
-};
+using Member = ArchiveMember;
 
 // The long name with blanks comes before a short last one: a list view that sizes every item
 // from one sample row (the last) would cut it.
 const std::vector<Member> kMembers = {
-    {"readme.txt", 1200}, {"docs/", 0}, {"docs/release notes.txt", 34567},
-    {"photo.jpg", 2048},  {"z.txt", 5},
-};
-
-// Writes kMembers into `dir` and zips them, in this order, into a name holding a blank.
-std::string MakeArchive(const TempDir& dir) {
-    const fs::path src = fs::path(dir.path()) / "src";
-    std::string names;
-    for (const Member& m : kMembers) {
-        names += " '" + m.name + "'";
-        if (m.name.ends_with('/')) {
-            fs::create_directories(src / m.name);
-            continue;
-        }
-        fs::create_directories((src / m.name).parent_path());
-        std::ofstream(src / m.name, std::ios::binary) << std::string(m.length, 'k');
-    }
-    const std::string archive = dir / "my archive.zip";
-    const std::string command =
-        "cd '" + src.string() + "' && zip -q '" + archive + "'" + names + " >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
-    return archive;
-}
-
-// KelvoMain on a thread of its own, closed by its frame's WM_CLOSE as a user closes it.
-class ProgramRun {
-  public:
-    explicit ProgramRun(std::vector<std::string> arguments) : arguments_(std::move(arguments)) {
-        arguments_.insert(arguments_.begin(), "kelvo");
-        for (std::string& a : arguments_) {
-            argv_.push_back(a.data());
-        }
-        argv_.push_back(nullptr);
-        thread_ = std::thread([this] {
-            KelvoMain(static_cast<int>(arguments_.size()), argv_.data());
-            finished_ = true;
-        });
-    }
-    ~ProgramRun() {
-        if (HWND frame = AppGlobals.hwndFrame; frame != 0) {
-            WinPostMsg(frame, WM_CLOSE, nullptr, nullptr);
-        }
-        EXPECT_TRUE(WaitUntil([this] { return finished_.load(); })) << "the program did not end";
-        thread_.join();
-        // The screen keeps serving the program's other threads while they end.
-        EXPECT_TRUE(WaitUntil([] { return WaitForThreads(std::chrono::milliseconds(0)); }))
-            << "a program thread still runs";
-    }
-    ProgramRun(const ProgramRun&) = delete;
-    ProgramRun& operator=(const ProgramRun&) = delete;
-
-  private:
-    std::vector<std::string> arguments_;
-    std::vector<char*> argv_;
-    std::atomic<bool> finished_{false};
-    std::thread thread_;
+    {"readme.txt", 1200, ""}, {"docs/", 0, ""}, {"docs/release notes.txt", 34567, ""},
+    {"photo.jpg", 2048, ""},  {"z.txt", 5, ""},
 };
 
 int ColumnTitled(const QAbstractItemModel* model, const QString& title) {
@@ -158,16 +87,10 @@ class QtProgramTest : public ::testing::Test {
 
 TEST_F(QtProgramTest, EveryViewShowsTheWholeNameOfEveryMember) {
     TempDir dir;
-    const std::string archive = MakeArchive(dir);
+    const std::string archive = MakeArchive(dir, kMembers);
     ProgramRun program({"-i", dir.path(), archive});
-    ContainerWidget* widget = nullptr;
-    ASSERT_TRUE(WaitUntil([&] {
-        HWND container = AppGlobals.hwndContainer;
-        widget = container != 0 ? qobject_cast<ContainerWidget*>(display_.widgetFor(container))
-                                : nullptr;
-        return widget != nullptr &&
-               widget->rowModel()->rowCount() == static_cast<int>(kMembers.size());
-    })) << "the listing never reached the screen";
+    ContainerWidget* widget = ShownContainer(display_, static_cast<int>(kMembers.size()));
+    ASSERT_NE(widget, nullptr) << "the listing never reached the screen";
 
     struct View {
         USHORT command;

@@ -24,6 +24,13 @@ class HelpTest : public ProgramFixture {
         });
     }
 
+    // Chooses `id` in the container's background pop-up menu.
+    void choosePopupItem(USHORT id) {
+        display.contextMenu(AppGlobals.hwndContainer, -1);
+        ASSERT_TRUE(Until(display, [](const Screen& s) { return !s.popups.empty(); }));
+        display.choosePopupItem(id);
+    }
+
     HWND waitForModal(const std::string& title) const {
         HWND found = 0;
         Until(display, [&](const Screen& s) { return (found = ModalTitled(s, title)) != 0; });
@@ -64,6 +71,10 @@ TEST_F(HelpTest, EachRequestShowsItsPanel) {
         {"Keys help", 5600, [](HelpTest& t) { t.display.chooseMenuItem(t.menuBar(), 32786); }},
         {"Help index", 5401, [](HelpTest& t) { t.display.chooseMenuItem(t.menuBar(), 32787); }},
         {"General help", 5001, [](HelpTest& t) { t.display.chooseMenuItem(t.menuBar(), 32788); }},
+        {"Keys help in the pop-up menu", 5600, [](HelpTest& t) { t.choosePopupItem(32786); }},
+        {"Help index in the pop-up menu", 5401, [](HelpTest& t) { t.choosePopupItem(32787); }},
+        {"General help in the pop-up menu", 5001, [](HelpTest& t) { t.choosePopupItem(32788); }},
+        {"Using help in the pop-up menu", 0, [](HelpTest& t) { t.choosePopupItem(1144); }},
         {"F1 on Unmark choice in the menu", 5304,
          [](HelpTest& t) {
              t.display.openSubmenu(t.menuBar(), 1116);

@@ -68,7 +68,7 @@ TEST_F(ProgramTest, ListsTheArchiveGivenOnTheCommandLine) {
         ASSERT_EQ(row.cells.size(), 7u);
         const Expected& e = expected.at(row.text);
         EXPECT_EQ(row.cells[1], row.text);
-        EXPECT_EQ(row.cells[2], "03-05-24");
+        EXPECT_EQ(row.cells[2], "03-05-2024");
         EXPECT_EQ(row.cells[3], "14:07");
         EXPECT_EQ(row.cells[4], e.length);
         EXPECT_EQ(QueryPointerResourceId(row.icon), e.icon);

@@ -4,6 +4,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QIcon>
 #include <QKeyEvent>
 #include <QListView>
@@ -12,6 +13,7 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeView>
 #include <algorithm>
 #include <utility>
@@ -56,6 +58,24 @@ class RowDelegate : public QStyledItemDelegate {
     // sized for the widest record text, no item cuts its text short.
     const QString& widestText() const { return widest_; }
     void setWidestText(QString text) { widest_ = std::move(text); }
+
+    // A text cut short by its column shows whole in a tooltip.
+    bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
+                   const QModelIndex& index) override {
+        if (event == nullptr || view == nullptr || event->type() != QEvent::ToolTip) {
+            return QStyledItemDelegate::helpEvent(event, view, option, index);
+        }
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        const int room = view->visualRect(index).width();
+        if (!opt.text.isEmpty() && sizeHint(option, index).width() > room) {
+            QToolTip::showText(event->globalPos(), opt.text, view->viewport(),
+                               view->visualRect(index));
+        } else {
+            QToolTip::hideText();
+        }
+        return true;
+    }
 
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         if (!recordText_) {
@@ -241,6 +261,15 @@ ContainerWidget::ContainerWidget(HWND hwnd, QWidget* parent)
     // The columns keep the widths that fit them; a wider view leaves room on the right rather
     // than moving the last column's right-aligned numbers away from its title.
     tree_->header()->setStretchLastSection(false);
+    tree_->header()->setSectionResizeMode(QHeaderView::Interactive);
+    tree_->header()->setTextElideMode(Qt::ElideRight);
+    tree_->setTextElideMode(Qt::ElideRight);
+    // A click on a title asks the program to sort by that column; the view sorts nothing itself.
+    tree_->header()->setSectionsClickable(true);
+    tree_->header()->setSortIndicatorShown(false);
+    connect(tree_->header(), &QHeaderView::sectionClicked, this, [this](int column) {
+        WinPostMsg(hwnd_, WMP_CNRCOLUMNCLICK, MPFROMLONG(static_cast<ULONG>(column)), nullptr);
+    });
     tree_->setItemDelegate(new RowDelegate(false, tree_));
     list_->setUniformItemSizes(true);
     list_->setLayoutMode(QListView::Batched);
@@ -336,12 +365,22 @@ void ContainerWidget::apply(const ContainerSnapshot& snapshot) {
     }
 
     if (after > before && before < kFitColumnsBelowRows) {
-        for (int column = 0; column < model_->columnCount(); ++column) {
-            tree_->resizeColumnToContents(column);
-        }
+        fitColumns();
     }
     showView(snapshot.viewAttributes);
     applying_ = false;
+}
+
+void ContainerWidget::fitColumns() {
+    // No column takes more than half the view: a very long name leaves the others in sight and
+    // shows elided, whole in its tooltip. The user may resize every column afterwards.
+    const int widest = std::max(tree_->viewport()->width(), width()) / 2;
+    for (int column = 0; column < model_->columnCount(); ++column) {
+        tree_->resizeColumnToContents(column);
+        if (widest > 0 && tree_->columnWidth(column) > widest) {
+            tree_->setColumnWidth(column, widest);
+        }
+    }
 }
 
 void ContainerWidget::showView(ULONG attributes) {
@@ -356,19 +395,24 @@ void ContainerWidget::showView(ULONG attributes) {
         return;
     }
     const bool named = (attributes & (CV_NAME | CV_TEXT)) != 0;
-    // The view mode first: it sets flow and wrapping of its own.
     list_->setViewMode(named ? QListView::ListMode : QListView::IconMode);
+    // Every property the modes differ in is set each time: once set, QListView keeps it through
+    // later mode changes, and the icon view would go on flowing in columns after the name view.
     list_->setMovement(QListView::Static);
     list_->setResizeMode(QListView::Adjust);
     if (named) {
-        const bool flow = (attributes & CV_FLOW) != 0;
         list_->setFlow(QListView::TopToBottom);
-        list_->setWrapping(flow);
+        list_->setWrapping((attributes & CV_FLOW) != 0);
+    } else {
+        list_->setFlow(QListView::LeftToRight);  // rows of icons, scrolled up and down
+        list_->setWrapping(true);
     }
     static_cast<RowDelegate*>(list_->itemDelegate())->setShowIcon((attributes & CV_TEXT) == 0);
-    list_->doItemsLayout();
+    // Shown first: the stack sizes only its current widget, and the items are laid out for the
+    // size the view has now, not the one it had when it was last shown.
     stack_->setCurrentWidget(list_);
     setFocusProxy(list_);
+    list_->doItemsLayout();
 }
 
 void ContainerWidget::select(int row, Qt::KeyboardModifiers modifiers) {

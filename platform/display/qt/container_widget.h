@@ -64,6 +64,7 @@ class ContainerWidget : public QWidget {
 
   private:
     void setUpView(QAbstractItemView* view);
+    void fitColumns();
     void showView(ULONG attributes);
     void select(int row, Qt::KeyboardModifiers modifiers);
     void enter(int row);

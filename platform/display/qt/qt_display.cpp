@@ -489,13 +489,15 @@ void QtDisplay::menuItems(HWND hwnd, const std::vector<MenuItem>& items) {
             return;
         }
         QWidget* widget = entry->widget;
+        // Only the items this display made go: a pop-up menu's own menu action is also a child
+        // QAction of it, and Qt uses it (on every enable change) for as long as the menu lives.
         for (QAction* action : widget->actions()) {
             widget->removeAction(action);
-        }
-        for (QObject* child : widget->children()) {
-            if (qobject_cast<QMenu*>(child) != nullptr ||
-                qobject_cast<QAction*>(child) != nullptr) {
-                child->deleteLater();
+            if (QMenu* submenu = action->menu();
+                submenu != nullptr && submenu->parent() == widget) {
+                submenu->deleteLater();  // takes its menu action with it
+            } else if (action->parent() == widget) {
+                action->deleteLater();
             }
         }
         entry->actions.clear();

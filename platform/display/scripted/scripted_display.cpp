@@ -373,6 +373,10 @@ void ScriptedDisplay::contextMenu(HWND container, LONG index) const {
     WinPostMsg(container, WMP_CNRCONTEXTMENU, MPFROMLONG(static_cast<ULONG>(index)), nullptr);
 }
 
+void ScriptedDisplay::clickColumnTitle(HWND container, LONG column) const {
+    WinPostMsg(container, WMP_CNRCOLUMNCLICK, MPFROMLONG(static_cast<ULONG>(column)), nullptr);
+}
+
 void ScriptedDisplay::openSubmenu(HWND menu, USHORT id) const {
     WinPostMsg(menu, WMP_MENUOPEN, MPFROMSHORT(id), nullptr);
 }

@@ -135,6 +135,8 @@ class ScriptedDisplay : public Display {
     void selectRow(HWND container, LONG index, USHORT mode = 0) const;
     void enterRow(HWND container, LONG index) const;
     void contextMenu(HWND container, LONG index) const;  // -1: over no row
+    // Clicks the title of the column shown at `column` (0: the leftmost shown).
+    void clickColumnTitle(HWND container, LONG column) const;
     // Opens a submenu (the owner hears WM_INITMENU), or chooses an item of a menu window or of
     // the newest pop-up menu.
     void openSubmenu(HWND menu, USHORT id) const;
