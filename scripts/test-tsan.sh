@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Runs the platform tests again under ThreadSanitizer (no Qt: the window system alone).
+# Runs the tests again under ThreadSanitizer: the window system and the program on the scripted
+# display. Debian's Qt is not built for ThreadSanitizer, so the Qt display's tests stay out
+# (the build leaves them out).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -7,4 +9,4 @@ cmake -S "$root" -B "$root/build-tsan" -DKELVO_WITH_QT=OFF -DKELVO_SANITIZE=thre
   -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build "$root/build-tsan" -j"$(nproc)"
 TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1" \
-  ctest --test-dir "$root/build-tsan" -L platform -j2 --output-on-failure --timeout 300
+  ctest --test-dir "$root/build-tsan" -j2 --output-on-failure --timeout 300
