@@ -127,7 +127,7 @@ void ParseListing(ToolPipe* pipe) {
         }
     }
     insertGroup();
-    pclose(pipe);  // the exit status is not used: the text decides
+    ToolClose(pipe);  // the exit status is not used: the text decides
     const ListingResult result = parser.finish();
 
     if (!result.tableFound) {

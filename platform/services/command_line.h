@@ -1,4 +1,4 @@
-// Splits an archiver command line into words without a shell.
+// An archiver command as argument words, and the splitter that makes it from a line of text.
 #pragma once
 
 #include <string>
@@ -7,10 +7,13 @@
 
 namespace kelvo {
 
+// A program's argument words and its redirections: what the splitter makes of a command line's
+// text, or what a caller builds word by word, so that a member name reaches the program as
+// exactly one argument whatever it holds (a double quote, a tab, a `<`).
 struct CommandLine {
-    std::vector<std::string> words;  // words[0] is the program
-    std::string stdinFile;           // empty: standard input is /dev/null
-    bool mergeStderr = false;        // the line held `2>&1`
+    std::vector<std::string> words{};  // words[0] is the program
+    std::string stdinFile{};           // empty: standard input is /dev/null
+    bool mergeStderr = false;          // standard error into the output, as `2>&1` asks
 };
 
 // Blanks (space, tab) outside double quotes separate words; double quotes group and are removed.
