@@ -42,7 +42,7 @@ ToolPipe* ToolOpen(const char* command, const char* mode) {
         (std::strcmp(mode, "r") != 0 && std::strcmp(mode, "rt") != 0)) {
         return nullptr;
     }
-    const CommandLine line = SplitCommandLine(command);
+    const ToolCommand line = SplitCommandLine(command);
     if (line.words.empty()) {
         return nullptr;
     }

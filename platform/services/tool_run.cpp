@@ -131,7 +131,7 @@ void RunStopper::Stop() const {
     }
 }
 
-ErrorOr<ToolRun> ToolRun::Start(const CommandLine& line) {
+ErrorOr<ToolRun> ToolRun::Start(const ToolCommand& line) {
     ErrorOr<SpawnedTool> spawned = SpawnTool(line);
     if (!spawned) {
         return spawned.GetError();

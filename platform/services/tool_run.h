@@ -61,7 +61,7 @@ class ToolRun {
   public:
     // Starts the program `line.words[0]` with exactly those argument words and redirections
     // (see SpawnTool): a word reaches the program as one argument whatever it holds.
-    static ErrorOr<ToolRun> Start(const CommandLine& line);
+    static ErrorOr<ToolRun> Start(const ToolCommand& line);
     // Starts a command line's text, split as SplitCommandLine does.
     static ErrorOr<ToolRun> Start(std::string_view commandText);
 

@@ -59,7 +59,7 @@ std::string DescribeError(int error) {
 }
 
 // Worded as a shell would: a program looked up on PATH is "not found".
-Error StartError(const CommandLine& line, const std::string& what, int error) {
+Error StartError(const ToolCommand& line, const std::string& what, int error) {
     const bool searched = what == line.words.front() && what.find('/') == std::string::npos;
     const std::string reason = error == ENOENT && searched ? "not found" : DescribeError(error);
     return Error(error, what + ": " + reason);
@@ -100,7 +100,7 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
 
 }  // namespace
 
-ErrorOr<SpawnedTool> SpawnTool(const CommandLine& line) {
+ErrorOr<SpawnedTool> SpawnTool(const ToolCommand& line) {
     if (line.words.empty()) {
         return Error(EINVAL, "no program to run");
     }

@@ -19,6 +19,6 @@ struct SpawnedTool {
 // `line.stdinFile` names a file, standard error merged into the pipe when `line.mergeStderr`,
 // default signal handling, no other inherited descriptors and LC_ALL set to a UTF-8 locale.
 // The pipe is made large, so the child rarely waits for its reader.
-ErrorOr<SpawnedTool> SpawnTool(const CommandLine& line);
+ErrorOr<SpawnedTool> SpawnTool(const ToolCommand& line);
 
 }  // namespace kelvo

@@ -102,7 +102,7 @@ class ToolRunStopTest : public ::testing::Test {
         }
         list.close();
         const auto made = WithinTimeLimit([] {
-            ErrorOr<ToolRun> zip = ToolRun::Start(CommandLine{
+            ErrorOr<ToolRun> zip = ToolRun::Start(ToolCommand{
                 .words = {"zip", "-q", "-0", "-j", Archive().string(), "-@"},
                 .stdinFile = (dir_ / "list").string(),
                 .mergeStderr = true,
@@ -122,7 +122,7 @@ class ToolRunStopTest : public ::testing::Test {
 
     // The listing, started and seen writing: its first line is read, the child is alive.
     static ToolRun StartListing() {
-        ErrorOr<ToolRun> run = ToolRun::Start(CommandLine{
+        ErrorOr<ToolRun> run = ToolRun::Start(ToolCommand{
             .words = {"unzip", "-qv", Archive().string()},
             .mergeStderr = true,
         });
@@ -172,7 +172,7 @@ TEST_F(ToolRunStopTest, ARunLetGoOfWhileWritingIsStoppedAndReaped) {
                     break;
                 }
                 case LetGo::kAssignedOver: {
-                    ErrorOr<ToolRun> next = ToolRun::Start(CommandLine{.words = {"true"}});
+                    ErrorOr<ToolRun> next = ToolRun::Start(ToolCommand{.words = {"true"}});
                     run = std::move(next).Value();
                     run.Finish();
                     break;
@@ -205,7 +205,7 @@ TEST(ToolRunStopper, EndsTheOwnersReadAndTheWholeGroup) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ErrorOr<ToolRun> started = ToolRun::Start(CommandLine{.words = {"sh", "-c", c.script}});
+        ErrorOr<ToolRun> started = ToolRun::Start(ToolCommand{.words = {"sh", "-c", c.script}});
         ASSERT_TRUE(started) << started.GetError().Text();
         const pid_t pid = started->ProcessId();
         std::string line;
@@ -233,7 +233,7 @@ TEST(ToolRun, EachWordReachesTheProgramAsOneArgument) {
         "name \"with\" quotes", "tab\there", "<input", "archive<list", "2>&1",         "\"",
         " leading blank",       "",          "*",      "$HOME `id`",   "a \"b\"\tc<d",
     };
-    CommandLine line{.words = {"printf", "[%s]\\n"}};
+    ToolCommand line{.words = {"printf", "[%s]\\n"}};
     line.words.insert(line.words.end(), words.begin(), words.end());
     const auto lines = WithinTimeLimit([line] {
         ErrorOr<ToolRun> run = ToolRun::Start(line);
@@ -252,17 +252,17 @@ TEST(ToolRun, RedirectionsComeFromTheFieldsOrTheSplitText) {
     const fs::path input = dir / "in \"put\"";  // a name the splitter could not take
     std::ofstream(input) << "from the file\n";
     const std::string script = "cat; echo complaint >&2";
-    using Start = std::variant<CommandLine, std::string>;
+    using Start = std::variant<ToolCommand, std::string>;
     struct Case {
         Start start;
         std::vector<std::string> lines;
     };
     const Case cases[] = {
-        {CommandLine{.words = {"sh", "-c", script}}, {}},
-        {CommandLine{.words = {"sh", "-c", script}, .mergeStderr = true}, {"complaint"}},
-        {CommandLine{.words = {"sh", "-c", script}, .stdinFile = input.string()},
+        {ToolCommand{.words = {"sh", "-c", script}}, {}},
+        {ToolCommand{.words = {"sh", "-c", script}, .mergeStderr = true}, {"complaint"}},
+        {ToolCommand{.words = {"sh", "-c", script}, .stdinFile = input.string()},
          {"from the file"}},
-        {CommandLine{
+        {ToolCommand{
              .words = {"sh", "-c", script}, .stdinFile = input.string(), .mergeStderr = true},
          {"from the file", "complaint"}},
         {"sh -c \"" + script + "\" <\"" + (dir / "plain").string() + "\" 2>&1", {"complaint"}},
@@ -270,8 +270,8 @@ TEST(ToolRun, RedirectionsComeFromTheFieldsOrTheSplitText) {
     std::ofstream(dir / "plain") << "";
     for (const Case& c : cases) {
         const auto lines = WithinTimeLimit([start = c.start] {
-            ErrorOr<ToolRun> run = std::holds_alternative<CommandLine>(start)
-                                       ? ToolRun::Start(std::get<CommandLine>(start))
+            ErrorOr<ToolRun> run = std::holds_alternative<ToolCommand>(start)
+                                       ? ToolRun::Start(std::get<ToolCommand>(start))
                                        : ToolRun::Start(std::get<std::string>(start));
             return run ? ReadAllLines(run.Value()) : std::vector<std::string>{"(no run)"};
         });
@@ -287,7 +287,7 @@ TEST(ToolRun, WhatCannotStartGivesAnError) {
     const std::string missing = (dir / "missing" / "prog").string();
     const std::string plain = (dir / "plain.txt").string();
     struct Case {
-        CommandLine line;
+        ToolCommand line;
         int code;
         std::string text;
     };
