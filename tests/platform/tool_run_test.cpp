@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -213,10 +214,14 @@ TEST(ToolRunStopper, EndsTheOwnersReadAndTheWholeGroup) {
         ASSERT_EQ(line, "started");
         const RunStopper stopper = started->Stopper();
 
-        auto owner = std::async(std::launch::async, [run = std::move(started).Value()]() mutable {
+        // The owner's thread is left behind if it hangs: it owns everything it touches.
+        auto ended =
+            std::make_shared<std::promise<std::pair<std::vector<std::string>, ExitStatus>>>();
+        auto owner = ended->get_future();
+        std::thread([run = std::move(started).Value(), ended]() mutable {
             std::vector<std::string> rest = ReadAllLines(run);
-            return std::make_pair(rest, run.Finish());
-        });
+            ended->set_value(std::make_pair(rest, run.Finish()));
+        }).detach();
         stopper.Stop();
         ASSERT_EQ(owner.wait_for(testing::kTimeLimit), std::future_status::ready)
             << "the owner went on waiting";
