@@ -40,7 +40,7 @@ void ListingThread() {
     // Listings asked for but not read any more: their commands must still be reaped.
     while (WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) {
         if (qmsg.hwnd == hwnd && qmsg.msg == UM_LISTOUTPUT) {
-            pclose(static_cast<ToolPipe*>(PVOIDFROMMP(qmsg.mp1)));
+            ToolClose(static_cast<ToolPipe*>(PVOIDFROMMP(qmsg.mp1)));
         }
     }
     WinDestroyMsgQueue(hmq);
@@ -74,12 +74,12 @@ void StartListing() {
     }
     // The archive is already in command-line form: quoted when it holds a blank.
     std::string command = "unzip -qv " + archive + " 2>&1";
-    ToolPipe* pipe = popen(command.c_str(), "rt");
+    ToolPipe* pipe = ToolOpen(command.c_str(), "rt");
     if (pipe == nullptr) {
         return;
     }
     if (!WinPostMsg(AppGlobals.hwndListing, UM_LISTOUTPUT, MPFROMP(pipe), MPFROMLONG(generation))) {
-        pclose(pipe);  // no listing window to read it
+        ToolClose(pipe);  // no listing window to read it
     }
 }
 

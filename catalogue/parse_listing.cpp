@@ -106,7 +106,7 @@ void ParseListing(ToolPipe* pipe, ULONG generation) {
         std::string rest;
         while (ReadLine(pipe, rest)) {
         }
-        pclose(pipe);
+        ToolClose(pipe);
         if (showedSomething) {
             ShowNothingListed();
         }
@@ -159,7 +159,7 @@ void ParseListing(ToolPipe* pipe, ULONG generation) {
         }
     }
     insertGroup();
-    pclose(pipe);  // the exit status is not used: the text decides
+    ToolClose(pipe);  // the exit status is not used: the text decides
     if (!current()) {
         ShowNothingListed();
         return;

@@ -43,8 +43,8 @@ std::string ReadWord(std::string_view text, std::size_t& pos, bool stopAtRedirec
 
 }  // namespace
 
-CommandLine SplitCommandLine(std::string_view text) {
-    CommandLine result;
+ToolCommand SplitCommandLine(std::string_view text) {
+    ToolCommand result;
     std::size_t pos = 0;
     while (true) {
         while (pos < text.size() && IsBlank(text[pos])) {

@@ -62,7 +62,7 @@ TEST(SplitCommandLine, Table) {
     };
     for (const SplitCase& c : cases) {
         SCOPED_TRACE(c.text);
-        const CommandLine line = SplitCommandLine(c.text);
+        const ToolCommand line = SplitCommandLine(c.text);
         EXPECT_EQ(line.words, c.words);
         EXPECT_EQ(line.stdinFile, c.stdinFile);
         EXPECT_EQ(line.mergeStderr, c.mergeStderr);

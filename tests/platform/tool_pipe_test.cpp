@@ -22,30 +22,15 @@
 #include <type_traits>
 #include <vector>
 
+#include "tests/platform/time_limit.h"
+
 namespace kelvo {
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Generous: a child that waits for a terminal or a pipe that never ends must fail, not hang.
-constexpr auto kTimeLimit = 20s;
-
-// Runs `work` on a thread of its own; nullopt when it did not finish in time. The work owns
-// everything it touches, so a hung thread can be left behind safely.
-template <typename Work>
-std::optional<std::invoke_result_t<Work>> WithinTimeLimit(Work work) {
-    using Result = std::invoke_result_t<Work>;
-    auto promise = std::make_shared<std::promise<Result>>();
-    std::future<Result> future = promise->get_future();
-    std::thread([work = std::move(work), promise]() mutable {
-        promise->set_value(work());
-    }).detach();
-    if (future.wait_for(kTimeLimit) != std::future_status::ready) {
-        return std::nullopt;
-    }
-    return future.get();
-}
+using testing::WithinTimeLimit;
 
 struct Output {
     std::vector<std::string> lines;
@@ -54,7 +39,7 @@ struct Output {
 
 Output ReadAll(const std::string& command) {
     Output out;
-    ToolPipe* pipe = popen(command.c_str(), "rt");
+    ToolPipe* pipe = ToolOpen(command.c_str(), "rt");
     if (pipe == nullptr) {
         out.status = -2;
         return out;
@@ -63,7 +48,7 @@ Output ReadAll(const std::string& command) {
     while (ReadLine(pipe, line)) {
         out.lines.push_back(line);
     }
-    out.status = pclose(pipe);
+    out.status = ToolClose(pipe);
     return out;
 }
 
@@ -180,7 +165,7 @@ TEST_F(ToolPipeTest, ChildHasDefaultSignalsAndUtf8LocaleInParentsEnvironment) {
         oldLcAll ? std::optional<std::string>(oldLcAll) : std::nullopt;
     ASSERT_EQ(::setenv("LC_ALL", "POSIX", 1), 0);
 
-    // The helper thread that runs popen starts with this thread's mask.
+    // The helper thread that runs ToolOpen starts with this thread's mask.
     const Output signals = RunCommand("grep -E ^Sig(Blk|Ign): /proc/self/status");
     const Output environment = RunCommand("printenv LC_ALL KELVO_TEST_MARK");
 
@@ -267,7 +252,7 @@ TEST_F(ToolPipeTest, ProgramThatCannotStartGivesMessageAndShellStatus) {
     }
 }
 
-TEST_F(ToolPipeTest, PcloseReturnsTheExitStatus) {
+TEST_F(ToolPipeTest, CloseReturnsTheExitStatus) {
     struct Case {
         std::string command;
         int status;
@@ -285,12 +270,12 @@ TEST_F(ToolPipeTest, PcloseReturnsTheExitStatus) {
 }
 
 TEST(ToolPipe, RejectsWrongModeAndEmptyCommand) {
-    EXPECT_EQ(popen("true", "w"), nullptr);
-    EXPECT_EQ(popen("true", "r+"), nullptr);
-    EXPECT_EQ(popen("", "r"), nullptr);
-    EXPECT_EQ(popen(" 2>&1 ", "rt"), nullptr);
-    EXPECT_EQ(popen(nullptr, "r"), nullptr);
-    EXPECT_EQ(pclose(nullptr), -1);
+    EXPECT_EQ(ToolOpen("true", "w"), nullptr);
+    EXPECT_EQ(ToolOpen("true", "r+"), nullptr);
+    EXPECT_EQ(ToolOpen("", "r"), nullptr);
+    EXPECT_EQ(ToolOpen(" 2>&1 ", "rt"), nullptr);
+    EXPECT_EQ(ToolOpen(nullptr, "r"), nullptr);
+    EXPECT_EQ(ToolClose(nullptr), -1);
 }
 
 TEST_F(ToolPipeTest, LinesComeBackWhole) {
@@ -343,26 +328,26 @@ TEST_F(ToolPipeTest, FgetsFreadAndReadLineShareOneBuffer) {
     };
     const auto seen = WithinTimeLimit([command = "cat " + Quoted(file)] {
         Seen s;
-        ToolPipe* pipe = popen(command.c_str(), "r");
+        ToolPipe* pipe = ToolOpen(command.c_str(), "r");
         if (pipe == nullptr) {
             return s;
         }
         char small[6];
-        s.head = fgets(small, sizeof small, pipe) ? small : "(null)";
+        s.head = ToolGets(small, sizeof small, pipe) ? small : "(null)";
         char large[100];
-        s.rest = fgets(large, sizeof large, pipe) ? large : "(null)";
+        s.rest = ToolGets(large, sizeof large, pipe) ? large : "(null)";
         ReadLine(pipe, s.second);
-        s.endBefore = feof(pipe);
+        s.endBefore = ToolEof(pipe);
         char chunk[7];
         std::size_t n;
-        while ((n = fread(chunk, 1, sizeof chunk, pipe)) > 0) {
+        while ((n = ToolRead(chunk, 1, sizeof chunk, pipe)) > 0) {
             s.fread.append(chunk, n);
         }
-        s.endAfter = feof(pipe);
-        s.fgetsAtEnd = fgets(large, sizeof large, pipe) == nullptr;
+        s.endAfter = ToolEof(pipe);
+        s.fgetsAtEnd = ToolGets(large, sizeof large, pipe) == nullptr;
         std::string line;
         s.readLineAtEnd = !ReadLine(pipe, line);
-        s.status = pclose(pipe);
+        s.status = ToolClose(pipe);
         return s;
     });
     ASSERT_TRUE(seen) << "timed out";
@@ -377,17 +362,17 @@ TEST_F(ToolPipeTest, FgetsFreadAndReadLineShareOneBuffer) {
     EXPECT_EQ(seen->status, 0);
 }
 
-TEST_F(ToolPipeTest, PcloseEndsChildThatIsStillWriting) {
+TEST_F(ToolPipeTest, CloseEndsChildThatIsStillWriting) {
     const fs::path big = Write("big", std::string(8 << 20, 'z') + "\n");
     const auto status = WithinTimeLimit([command = "cat " + Quoted(big)] {
-        ToolPipe* pipe = popen(command.c_str(), "rt");
+        ToolPipe* pipe = ToolOpen(command.c_str(), "rt");
         char first[16];
-        if (pipe == nullptr || fread(first, 1, sizeof first, pipe) != sizeof first) {
+        if (pipe == nullptr || ToolRead(first, 1, sizeof first, pipe) != sizeof first) {
             return -2;
         }
-        return pclose(pipe);
+        return ToolClose(pipe);
     });
-    ASSERT_TRUE(status) << "pclose waited for a child blocked on a full pipe";
+    ASSERT_TRUE(status) << "ToolClose waited for a child blocked on a full pipe";
     EXPECT_EQ(*status, 128 + SIGPIPE);
 }
 
