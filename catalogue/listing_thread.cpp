@@ -37,10 +37,10 @@ void ListingThread() {
         WinDispatchMsg(hab, &qmsg);
     }
     WinDestroyWindow(hwnd);
-    // Listings asked for but not read any more: their commands must still be reaped.
+    // Listings asked for but not read any more: their commands are stopped and reaped.
     while (WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) {
         if (qmsg.hwnd == hwnd && qmsg.msg == UM_LISTOUTPUT) {
-            ToolClose(static_cast<ToolPipe*>(PVOIDFROMMP(qmsg.mp1)));
+            ToolStop(static_cast<ToolPipe*>(PVOIDFROMMP(qmsg.mp1)));
         }
     }
     WinDestroyMsgQueue(hmq);

@@ -97,16 +97,13 @@ void ShowNothingListed() {
 }
 
 void ParseListing(ToolPipe* pipe, ULONG generation) {
-    // A listing abandoned on the main thread (Close, New, a newer listing) is read to its end,
-    // so that its command ends, and dropped. It is checked after each step that shows something:
+    // A listing abandoned on the main thread (Close, New, a newer listing) is stopped and
+    // dropped. It is checked after each step that shows something:
     // the main thread empties the window after it raised the number, so a step that landed after
     // that emptying is seen here and taken back.
     const auto current = [generation] { return AppGlobals.listingGeneration == generation; };
     const auto drop = [pipe](bool showedSomething) {
-        std::string rest;
-        while (ReadLine(pipe, rest)) {
-        }
-        ToolClose(pipe);
+        ToolStop(pipe);
         if (showedSomething) {
             ShowNothingListed();
         }

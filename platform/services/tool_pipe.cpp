@@ -30,6 +30,7 @@ class ToolPipe {
 
     PipeReader& Output() { return run_ ? run_->Output() : failedOutput_; }
     int Close() { return run_ ? run_->Finish().ShellCode() : failedStatus_; }
+    int Stop() { return run_ ? run_->Stop().ShellCode() : failedStatus_; }
 
   private:
     std::optional<ToolRun> run_;
@@ -72,6 +73,14 @@ int ToolClose(ToolPipe* pipe) {
     }
     std::unique_ptr<ToolPipe> owned(pipe);
     return owned->Close();
+}
+
+int ToolStop(ToolPipe* pipe) {
+    if (pipe == nullptr) {
+        return -1;
+    }
+    std::unique_ptr<ToolPipe> owned(pipe);
+    return owned->Stop();
 }
 
 bool ReadLine(ToolPipe* pipe, std::string& line) {

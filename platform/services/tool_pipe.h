@@ -27,6 +27,10 @@ ToolPipe* ToolOpenRun(ToolRun run);
 // 128 + the signal number when a signal ended it, or -1 for a null handle.
 int ToolClose(ToolPipe* pipe);
 
+// Stops a run whose output is not wanted any more (its process group is ended, not waited for
+// to finish writing) and frees the handle. Returns the exit status as ToolClose does.
+int ToolStop(ToolPipe* pipe);
+
 // Reads a whole line of any length without its '\n' (and without a '\r' before it). A last line
 // without '\n' is returned too; false at the end of the stream with nothing read.
 bool ReadLine(ToolPipe* pipe, std::string& line);

@@ -376,6 +376,18 @@ TEST_F(ToolPipeTest, CloseEndsChildThatIsStillWriting) {
     EXPECT_EQ(*status, 128 + SIGPIPE);
 }
 
+// A listing nobody wants any more may still be far from its end, or quiet for a long while:
+// stopping it does not wait for either.
+TEST_F(ToolPipeTest, StopEndsAChildThatWouldNotEndByItself) {
+    const auto status = WithinTimeLimit([] {
+        ToolPipe* pipe = ToolOpen("sleep 600", "rt");
+        return pipe == nullptr ? -2 : ToolStop(pipe);
+    });
+    ASSERT_TRUE(status) << "ToolStop waited for the child";
+    EXPECT_EQ(*status, 128 + SIGTERM);
+    EXPECT_EQ(ToolStop(nullptr), -1);
+}
+
 TEST_F(ToolPipeTest, SeveralThreadsReadTheirOwnPipesAtOnce) {
     constexpr int kThreads = 4;
     constexpr int kRounds = 3;
