@@ -14,7 +14,9 @@
 #include "catalogue/listing_messages.h"
 #include "catalogue/listing_thread.h"
 #include "catalogue/member_record.h"
+#include "platform/core/advanced_control_constants.h"
 #include "platform/core/container_api.h"
+#include "platform/core/control_constants.h"
 #include "platform/core/window_system.h"
 #include "platform/display/scripted/scripted_display.h"
 #include "platform/services/threads.h"
@@ -52,7 +54,9 @@ std::vector<std::string> Names(HWND container) {
 
 MRESULT ReportProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == UM_LISTINGPROGRESS || msg == UM_LISTINGDONE || msg == UM_LISTINGWITHDRAWN) {
-        Report r{msg, LONGFROMMP(mp1)};
+        Report r;
+        r.msg = msg;
+        r.number = LONGFROMMP(mp1);
         if (msg == UM_LISTINGPROGRESS) {
             r.inserted = LONGFROMMP(mp2);
         } else if (msg == UM_LISTINGDONE) {
