@@ -86,6 +86,10 @@ ULONG AbandonListings() {
 }
 
 void StartListing() {
+    StartListing(ProgramSettings().container.sort());
+}
+
+void StartListing(CnrSort standardOrder) {
     const std::string archive = AppGlobals.ArchivePath.get();
     if (archive.empty()) {
         return;
@@ -96,8 +100,7 @@ void StartListing() {
         ShowNothingListed();
         return;
     }
-    StartListingCommand(AppGlobals.hwndListing,
-                        ListingRequest{archive, number, ProgramSettings().container.sort()});
+    StartListingCommand(AppGlobals.hwndListing, ListingRequest{archive, number, standardOrder});
 }
 
 void HandleListingReport(ULONG msg, MPARAM mp1, MPARAM mp2) {

@@ -3,12 +3,15 @@
 #pragma once
 
 #include "platform/core/types.h"
+#include "settings/settings_record.h"
 
 namespace kelvo {
 
-// Lists ArchivePath again in the standard order of the settings; a listing still being read is
-// abandoned. Nothing when no archive is open. An archive named by New whose file does not exist
-// yet is shown open and empty, without a command. Main thread.
+// Lists ArchivePath again and sorts it in `standardOrder` once the members are in; a listing
+// still being read is abandoned. Nothing when no archive is open. An archive named by New whose
+// file does not exist yet is shown open and empty, without a command. Main thread.
+void StartListing(CnrSort standardOrder);
+// The same in the standard order of the settings.
 void StartListing();
 
 // Main thread, before the container is emptied or the archive changes: listings asked for so far

@@ -192,7 +192,7 @@ bool ViewOrSortCommand(USHORT id) {
     switch (id) {
         case 1331:
             options.setSort(CnrSort::kNone);
-            StartListing();  // the archiver's own order comes back with a new listing
+            StartListing(CnrSort::kNone);  // the archiver's own order comes back with a new listing
             return true;
         case 1332:
             SortRecords(CompareByName);
