@@ -50,4 +50,17 @@ SHORT CompareByDateTime(PRECORDCORE a, PRECORDCORE b, PVOID) {
     return Order(seconds(AsMember(a)->ctimeFile), seconds(AsMember(b)->ctimeFile));
 }
 
+PFNCNRSORT ComparatorFor(CnrSort sort) {
+    switch (sort) {
+        case CnrSort::kName:
+            return CompareByName;
+        case CnrSort::kLength:
+            return CompareByLength;
+        case CnrSort::kDateTime:
+            return CompareByDateTime;
+        default:
+            return nullptr;
+    }
+}
+
 }  // namespace kelvo

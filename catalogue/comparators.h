@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/core/container_api.h"
+#include "settings/settings_record.h"
 
 namespace kelvo {
 
@@ -12,5 +13,8 @@ SHORT CompareByName(PRECORDCORE a, PRECORDCORE b, PVOID);
 SHORT CompareByLength(PRECORDCORE a, PRECORDCORE b, PVOID);
 // Date as year (four digits), month, day; then the time of day.
 SHORT CompareByDateTime(PRECORDCORE a, PRECORDCORE b, PVOID);
+
+// The comparator of a standard sort order; nullptr for the archiver's own order.
+PFNCNRSORT ComparatorFor(CnrSort sort);
 
 }  // namespace kelvo

@@ -3,12 +3,10 @@
 #include <array>
 #include <cstddef>
 
-#include "catalogue/listing_thread.h"
 #include "catalogue/member_record.h"
 #include "platform/core/container_api.h"
 #include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
-#include "shell/app_globals.h"
 
 namespace kelvo {
 
@@ -83,9 +81,10 @@ void SetupContainer(HWND container) {
     auto* first = static_cast<PFIELDINFO>(
         PVOIDFROMMP(WinSendMsg(container, CM_ALLOCDETAILFIELDINFO,
                                MPFROMLONG(static_cast<ULONG>(kColumns.size())), nullptr)));
+    const HAB hab = WinQueryAnchorBlock(container);
     PFIELDINFO column = first;
     for (std::size_t i = 0; i < kColumns.size() && column != nullptr; ++i) {
-        WinLoadString(AppGlobals.hab, 0, kColumns[i].titleId, static_cast<LONG>(titles[i].size()),
+        WinLoadString(hab, 0, kColumns[i].titleId, static_cast<LONG>(titles[i].size()),
                       titles[i].data());
         column->pTitleData = titles[i].data();
         column->flTitle = CFA_STRING | CFA_CENTER | CFA_FITITLEREADONLY;
@@ -110,15 +109,13 @@ void SetupContainer(HWND container) {
     }
 }
 
-void SetContainerView(ULONG attributes) {
+void SetContainerView(HWND container, ULONG attributes) {
     CNRINFO info = EmptyInfo();
     info.flWindowAttr = attributes;
-    WinSendMsg(AppGlobals.hwndContainer, CM_SETCNRINFO, MPFROMP(&info),
-               MPFROMLONG(CMA_FLWINDOWATTR));
+    WinSendMsg(container, CM_SETCNRINFO, MPFROMP(&info), MPFROMLONG(CMA_FLWINDOWATTR));
 }
 
-void ApplyContainerView() {
-    const HWND container = AppGlobals.hwndContainer;
+void ApplyContainerView(HWND container) {
     const ContainerOptions options = ProgramSettings().container;
     CNRINFO info = EmptyInfo();
     WinSendMsg(container, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMLONG(sizeof info));
@@ -139,7 +136,6 @@ void ApplyContainerView() {
     WinSendMsg(container, CM_SETCNRINFO, MPFROMP(&info),
                MPFROMLONG(CMA_FLWINDOWATTR | CMA_SLBITMAPORICON | CMA_PFIELDINFOOBJECT));
     WinSendMsg(container, CM_INVALIDATEDETAILFIELDINFO, nullptr, nullptr);
-    StartListing();
 }
 
 }  // namespace kelvo

@@ -14,14 +14,14 @@ ULONG ViewAttributes(CnrView view);
 void SetupContainer(HWND container);
 
 // Only the window attributes (the view commands).
-void SetContainerView(ULONG attributes);
+void SetContainerView(HWND container, ULONG attributes);
 
 // The sort command (as the Sort menu sends it) that a click on `column`'s title runs, or 0 for a
 // column without one.
 USHORT SortCommandForColumn(const FIELDINFO& column);
 
 // After the settings were saved: view, icon column and icon size again from the Container
-// word; then the archive is listed again.
-void ApplyContainerView();
+// word. The caller lists the archive again, which applies the standard order.
+void ApplyContainerView(HWND container);
 
 }  // namespace kelvo

@@ -1,15 +1,13 @@
 #include "catalogue/listing_thread.h"
 
+#include <memory>
 #include <string>
 
+#include "catalogue/listing_messages.h"
 #include "catalogue/parse_listing.h"
 #include "platform/core/window_system.h"
-#include "platform/services/dos.h"
 #include "platform/services/threads.h"
 #include "platform/services/tool_pipe.h"
-#include "shell/app_globals.h"
-#include "shell/app_messages.h"
-#include "shell/program_entry.h"
 
 namespace kelvo {
 
@@ -19,19 +17,37 @@ constexpr PCSZ kListingClass = "Kelvo_Update";
 
 FileTypeIconTable icons;
 
-bool FileExists(const std::string& archive) {
-    FILESTATUS3 status;
-    return DosQueryPathInfo(WithoutEnclosingQuotes(archive).c_str(), FIL_STANDARD, &status,
-                            sizeof status) == NO_ERROR;
+// A listing on its way to the listing window: the command's output and what was asked.
+struct ListingOutput {
+    ToolPipe* pipe = nullptr;  // closed by whoever takes the message
+    ULONG number = 0;
+    CnrSort sort = CnrSort::kNone;
+};
+
+std::unique_ptr<ListingOutput> TakeOutput(MPARAM mp1) {
+    return std::unique_ptr<ListingOutput>(static_cast<ListingOutput*>(PVOIDFROMMP(mp1)));
 }
 
-void ListingThread() {
+const ListingLinks& LinksOf(HWND hwnd) {
+    return *static_cast<const ListingLinks*>(WinQueryWindowPtr(hwnd, QWL_USER));
+}
+
+// Shared by the starter, who waits, and the listing thread, who tells it that its window exists
+// (or could not be made).
+struct Start {
+    EventSemaphore ready;
+    HWND window = 0;  // written before `ready` is posted, read after it
+};
+
+void ListingThread(ListingLinks links, std::shared_ptr<Start> start) {
     HAB hab = WinInitialize(0);
     HMQ hmq = WinCreateMsgQueue(hab, 0);
-    WinRegisterClass(hab, kListingClass, ListingWndProc, 0, 0);
+    WinRegisterClass(hab, kListingClass, ListingWndProc, 0, sizeof(PVOID));
     HWND hwnd = WinCreateWindow(HWND_OBJECT, kListingClass, "", 0, 0, 0, 0, 0, HWND_OBJECT,
-                                HWND_TOP, 0, nullptr, nullptr);
-    AppGlobals.hwndListing = hwnd;
+                                HWND_TOP, 0, &links, nullptr);
+    start->window = hwnd;
+    start->ready.post();
+    start.reset();
     QMSG qmsg;
     while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
         WinDispatchMsg(hab, &qmsg);
@@ -40,7 +56,7 @@ void ListingThread() {
     // Listings asked for but not read any more: their commands are stopped and reaped.
     while (WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) {
         if (qmsg.hwnd == hwnd && qmsg.msg == UM_LISTOUTPUT) {
-            ToolStop(static_cast<ToolPipe*>(PVOIDFROMMP(qmsg.mp1)));
+            ToolStop(TakeOutput(qmsg.mp1)->pipe);
         }
     }
     WinDestroyMsgQueue(hmq);
@@ -53,46 +69,47 @@ const FileTypeIconTable& FileTypeIcons() {
     return icons;
 }
 
-void StartListingThread() {
-    StartThread(ListingThread);
+HWND StartListingThread(const ListingLinks& links) {
+    auto start = std::make_shared<Start>();
+    StartThread([links, start] { ListingThread(links, start); });
+    start->ready.wait();
+    return start->window;
 }
 
-ULONG AbandonListings() {
-    return ++AppGlobals.listingGeneration;
-}
-
-void StartListing() {
-    std::string archive = AppGlobals.ArchivePath.get();
-    if (archive.empty()) {
-        return;
-    }
-    const ULONG generation = AbandonListings();
-    if (archive == AppGlobals.szNewArchive.get() && !FileExists(archive)) {
-        // Named by New and not written yet: the archiver would not find it.
-        ShowNothingListed();
-        return;
+bool StartListingCommand(HWND listingWindow, const ListingRequest& request) {
+    if (request.archive.empty()) {
+        return false;
     }
     // The archive is already in command-line form: quoted when it holds a blank.
-    std::string command = "unzip -qv " + archive + " 2>&1";
+    const std::string command = "unzip -qv " + request.archive + " 2>&1";
     ToolPipe* pipe = ToolOpen(command.c_str(), "rt");
     if (pipe == nullptr) {
-        return;
+        return false;
     }
-    if (!WinPostMsg(AppGlobals.hwndListing, UM_LISTOUTPUT, MPFROMP(pipe), MPFROMLONG(generation))) {
+    auto output =
+        std::make_unique<ListingOutput>(ListingOutput{pipe, request.number, request.sort});
+    if (!WinPostMsg(listingWindow, UM_LISTOUTPUT, MPFROMP(output.get()), nullptr)) {
         ToolClose(pipe);  // no listing window to read it
+        return false;
     }
+    output.release();  // the listing window's now
+    return true;
 }
 
 MRESULT ListingWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_CREATE:
+            // The links live on the listing thread's stack as long as the window.
+            WinSetWindowPtr(hwnd, QWL_USER, PVOIDFROMMP(mp1));
             for (std::size_t i = 0; i < kFileTypeIconIds.size(); ++i) {
                 icons.handles[i] = WinLoadPointer(HWND_DESKTOP, 0, kFileTypeIconIds[i]);
             }
             return nullptr;
-        case UM_LISTOUTPUT:
-            ParseListing(static_cast<ToolPipe*>(PVOIDFROMMP(mp1)), LONGFROMMP(mp2));
+        case UM_LISTOUTPUT: {
+            const std::unique_ptr<ListingOutput> output = TakeOutput(mp1);
+            ParseListing(output->pipe, LinksOf(hwnd), output->number, output->sort);
             return nullptr;
+        }
         case WM_CLOSE:
             for (HPOINTER& pointer : icons.handles) {
                 WinDestroyPointer(pointer);

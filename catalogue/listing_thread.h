@@ -3,9 +3,12 @@
 #pragma once
 
 #include <array>
+#include <atomic>
+#include <string>
 
 #include "catalogue/file_kind.h"
 #include "platform/core/types.h"
+#include "settings/settings_record.h"
 
 namespace kelvo {
 
@@ -21,18 +24,31 @@ const FileTypeIconTable& FileTypeIcons();
 inline constexpr std::array<ULONG, 10> kFileTypeIconIds{4000, 4012, 4013, 4014, 4015,
                                                         4016, 4017, 4018, 4019, 4020};
 
-// Starts the one listing thread and returns at once; it stores its window in
-// AppGlobals.hwndListing.
-void StartListingThread();
+// What the listing thread works on, fixed when it starts.
+struct ListingLinks {
+    HWND container = 0;  // the container the members go into
+    HWND reportTo = 0;   // receives the listing's reports (listing_messages.h)
+    // The number of the newest listing asked for, raised by its owner whenever the container is
+    // to show something else; a listing of an older number is abandoned. Lives as long as the
+    // listing thread.
+    const std::atomic<ULONG>* newest = nullptr;
+};
 
-// Lists ArchivePath again: starts "unzip -qv ARCHIVE 2>&1" and hands its output to the listing
-// thread; a listing still being read is abandoned. Nothing when no archive is open. An archive
-// named by New whose file does not exist yet is shown open and empty, without a command.
-void StartListing();
+// Starts the one listing thread and returns once its window exists, with that window; 0 when
+// it could not be made.
+HWND StartListingThread(const ListingLinks& links);
 
-// Main thread, before the container is emptied or the archive changes: listings asked for so far
-// are read to their end and dropped, and take back what they showed. Returns the new number.
-ULONG AbandonListings();
+// One listing asked for.
+struct ListingRequest {
+    std::string archive;            // in command-line form: in double quotes when it holds a blank
+    ULONG number = 0;               // the newest number when it was asked for
+    CnrSort sort = CnrSort::kNone;  // the standard order, applied once the members are in
+};
+
+// Starts "unzip -qv ARCHIVE 2>&1" and hands its output to `listingWindow`, which reads it after
+// the listings asked for before; returns at once. False when nothing was handed over (no
+// archive, or the command could not be started).
+bool StartListingCommand(HWND listingWindow, const ListingRequest& request);
 
 // The listing window's procedure.
 MRESULT ListingWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);

@@ -6,11 +6,9 @@
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
 #include "platform/core/dialog_api.h"
+#include "platform/core/help_api.h"
+#include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
-#include "shell/app_globals.h"
-#include "shell/help_requests.h"
-#include "shell/load_text.h"
-#include "shell/status_line.h"
 
 namespace kelvo {
 
@@ -48,6 +46,17 @@ bool HoldsNonBlank(const std::string& text) {
     return text.find_first_not_of(' ') != std::string::npos;
 }
 
+std::string TableText(HWND hwnd, ULONG id) {
+    char text[200] = "";  // the longest text of the table fits
+    WinLoadString(WinQueryAnchorBlock(hwnd), 0, id, sizeof text, text);
+    return text;
+}
+
+// The container the dialog marks in: its owner's, which the owner holds as FID_CLIENT.
+HWND ContainerOf(HWND dialog) {
+    return WinWindowFromID(WinQueryWindow(dialog, QW_OWNER), FID_CLIENT);
+}
+
 std::string EntryText(HWND dialog) {
     char text[kSearchLimit + 1] = "";
     WinQueryDlgItemText(dialog, kEntry, sizeof text, text);
@@ -56,23 +65,18 @@ std::string EntryText(HWND dialog) {
 
 }  // namespace
 
-void MarkAll(bool mark) {
-    const HWND container = AppGlobals.hwndContainer;
-    {
-        WaitPointer wait;
-        PRECORDCORE record = AsRecord(
-            WinSendMsg(container, CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
-        while (record != nullptr) {
-            SetMark(container, record, mark);
-            record = AsRecord(WinSendMsg(container, CM_QUERYRECORD, MPFROMP(record),
-                                         MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER)));
-        }
-        UpdateStatusText();
+void MarkAll(HWND container, bool mark) {
+    WaitPointer wait;
+    PRECORDCORE record = AsRecord(
+        WinSendMsg(container, CM_QUERYRECORD, nullptr, MPFROM2SHORT(CMA_FIRST, CMA_ITEMORDER)));
+    while (record != nullptr) {
+        SetMark(container, record, mark);
+        record = AsRecord(WinSendMsg(container, CM_QUERYRECORD, MPFROMP(record),
+                                     MPFROM2SHORT(CMA_NEXT, CMA_ITEMORDER)));
     }
 }
 
-void MarkMatches(const char* text, bool caseSensitive, bool mark) {
-    const HWND container = AppGlobals.hwndContainer;
+void MarkMatches(HWND container, const char* text, bool caseSensitive, bool mark) {
     {
         WaitPointer wait;
         SEARCHSTRING search{};
@@ -89,7 +93,6 @@ void MarkMatches(const char* text, bool caseSensitive, bool mark) {
                 AsRecord(WinSendMsg(container, CM_SEARCHSTRING, MPFROMP(&search), MPFROMP(record)));
         }
     }
-    UpdateStatusText();
 }
 
 MRESULT MarkChoiceDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
@@ -97,8 +100,8 @@ MRESULT MarkChoiceDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_INITDLG: {
             const ULONG mode = mp2 != nullptr ? *static_cast<const ULONG*>(PVOIDFROMMP(mp2)) : 0;
             WinSetWindowULong(hwnd, QWL_USER, mode);
-            WinSetWindowText(hwnd, LoadText(3013 + mode).c_str());
-            WinSetDlgItemText(hwnd, kLabel, LoadText(3016).c_str());
+            WinSetWindowText(hwnd, TableText(hwnd, 3013 + mode).c_str());
+            WinSetDlgItemText(hwnd, kLabel, TableText(hwnd, 3016).c_str());
             WinSendDlgItemMsg(hwnd, kEntry, EM_SETTEXTLIMIT, MPFROMSHORT(kSearchLimit), nullptr);
             WinShowWindow(WinWindowFromID(hwnd, kCaseSensitive), TRUE);
             return nullptr;
@@ -117,7 +120,7 @@ MRESULT MarkChoiceDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                                                      nullptr)) != 0;
                     const bool mark = WinQueryWindowULong(hwnd, QWL_USER) == 0;
                     WinDismissDlg(hwnd, 1);
-                    MarkMatches(text.c_str(), caseSensitive, mark);
+                    MarkMatches(ContainerOf(hwnd), text.c_str(), caseSensitive, mark);
                     return nullptr;
                 }
                 case DID_CANCEL:
@@ -127,7 +130,10 @@ MRESULT MarkChoiceDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     return nullptr;
             }
         case WM_HELP:
-            DisplayHelpPanel(static_cast<USHORT>(5312 + 2 * WinQueryWindowULong(hwnd, QWL_USER)));
+            WinSendMsg(
+                WinQueryHelpInstance(hwnd), HM_DISPLAY_HELP,
+                MPFROMSHORT(static_cast<USHORT>(5312 + 2 * WinQueryWindowULong(hwnd, QWL_USER))),
+                MPFROMSHORT(HM_RESOURCEID));
             return nullptr;
         default:
             return WinDefDlgProc(hwnd, msg, mp1, mp2);

@@ -5,15 +5,17 @@
 
 namespace kelvo {
 
-// Marks (true) or unmarks (false) every record, then rewrites the status line.
-void MarkAll(bool mark);
+// Marks (true) or unmarks (false) every record of `container`. The caller rewrites the status
+// line.
+void MarkAll(HWND container, bool mark);
 
-// The mark-choice dialog (template 2400); its creation parameter points to a 32-bit mode:
-// 0 marks the matches, 1 unmarks them. Always ends with 1.
+// The mark-choice dialog (template 2400), owned by the window that holds the container as its
+// FID_CLIENT child; its creation parameter points to a 32-bit mode: 0 marks the matches, 1
+// unmarks them. Always ends with 1; the caller rewrites the status line.
 MRESULT MarkChoiceDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
-// Marks or unmarks every record whose name holds `text` (a plain substring, anywhere in the
-// name, with or without case), then rewrites the status line.
-void MarkMatches(const char* text, bool caseSensitive, bool mark);
+// Marks or unmarks every record of `container` whose name holds `text` (a plain substring,
+// anywhere in the name, with or without case).
+void MarkMatches(HWND container, const char* text, bool caseSensitive, bool mark);
 
 }  // namespace kelvo

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/comparators.h"
+#include "catalogue/listing_messages.h"
 #include "catalogue/listing_parser.h"
 #include "catalogue/listing_thread.h"
 #include "catalogue/member_record.h"
@@ -12,22 +14,10 @@
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
 #include "platform/services/tool_pipe.h"
-#include "settings/settings_record.h"
-#include "shell/app_globals.h"
-#include "shell/app_messages.h"
-#include "shell/load_text.h"
-#include "shell/message_boxes.h"
-#include "shell/program_entry.h"
-#include "shell/status_line.h"
-#include "shell/toolbar.h"
 
 namespace kelvo {
 
 namespace {
-
-constexpr USHORT kSortByName = 1332;
-constexpr USHORT kSortByLength = 1333;
-constexpr USHORT kSortByDateTime = 1334;
 
 void UnmarkFirstRecord(HWND container) {
     MRESULT first =
@@ -73,39 +63,27 @@ void InsertMembers(HWND container, const std::vector<ListedMember>& members) {
     WinSendMsg(container, CM_INSERTRECORD, MPFROMP(first), MPFROMP(&insert));
 }
 
-USHORT StandardSortCommand() {
-    switch (ProgramSettings().container.sort()) {
-        case CnrSort::kName:
-            return kSortByName;
-        case CnrSort::kLength:
-            return kSortByLength;
-        case CnrSort::kDateTime:
-            return kSortByDateTime;
-        default:
-            return 0;
-    }
+void RemoveAllRecords(HWND container) {
+    WinSendMsg(container, CM_REMOVERECORD, nullptr, MPFROM2SHORT(0, CMA_FREE | CMA_INVALIDATE));
 }
 
 }  // namespace
 
-void ShowNothingListed() {
-    WinSendMsg(AppGlobals.hwndContainer, CM_REMOVERECORD, nullptr,
-               MPFROM2SHORT(0, CMA_FREE | CMA_INVALIDATE));
-    AppGlobals.szStatus.clear();
-    UpdateToolbar();
-    InvalidateStatusLine();
-}
-
-void ParseListing(ToolPipe* pipe, ULONG generation) {
+void ParseListing(ToolPipe* pipe, const ListingLinks& links, ULONG number, CnrSort sort) {
     // A listing abandoned on the main thread (Close, New, a newer listing) is stopped and
     // dropped. It is checked after each step that shows something:
     // the main thread empties the window after it raised the number, so a step that landed after
     // that emptying is seen here and taken back.
-    const auto current = [generation] { return AppGlobals.listingGeneration == generation; };
-    const auto drop = [pipe](bool showedSomething) {
+    const HWND container = links.container;
+    const auto current = [&links, number] { return *links.newest == number; };
+    const auto withdraw = [&] {
+        RemoveAllRecords(container);
+        WinSendMsg(links.reportTo, UM_LISTINGWITHDRAWN, MPFROMLONG(number), nullptr);
+    };
+    const auto drop = [&](bool showedSomething) {
         ToolStop(pipe);
         if (showedSomething) {
-            ShowNothingListed();
+            withdraw();
         }
     };
     if (!current()) {
@@ -113,14 +91,11 @@ void ParseListing(ToolPipe* pipe, ULONG generation) {
         return;
     }
 
-    const HWND container = AppGlobals.hwndContainer;
-    AppGlobals.szStatus.clear();
-    InvalidateStatusLine();
-    WinSendMsg(container, CM_REMOVERECORD, nullptr, MPFROM2SHORT(0, CMA_FREE | CMA_INVALIDATE));
+    WinSendMsg(links.reportTo, UM_LISTINGPROGRESS, MPFROMLONG(number), MPFROMLONG(0));
+    RemoveAllRecords(container);
 
     // The date order is asked once per listing: it cannot change between two of its lines.
     ListingParser parser(static_cast<DateOrder>(QueryDateOrder()));
-    const std::string filesInserted = LoadText(3048);
     std::size_t inserted = 0;
     std::vector<ListedMember> group;
     group.reserve(kProgressStep);
@@ -138,8 +113,8 @@ void ParseListing(ToolPipe* pipe, ULONG generation) {
             RepaintAllRecords(container);
         }
         if (IsProgressStep(inserted)) {
-            AppGlobals.szStatus.set(ProgressStatusText(inserted, filesInserted));
-            InvalidateStatusLine();
+            WinSendMsg(links.reportTo, UM_LISTINGPROGRESS, MPFROMLONG(number),
+                       MPFROMLONG(static_cast<ULONG>(inserted)));
         }
     };
     std::string line;
@@ -158,43 +133,24 @@ void ParseListing(ToolPipe* pipe, ULONG generation) {
     insertGroup();
     ToolClose(pipe);  // the exit status is not used: the text decides
     if (!current()) {
-        ShowNothingListed();
+        withdraw();
         return;
     }
-    const ListingResult result = parser.finish();
-
-    if (!result.tableFound) {
-        AppGlobals.szStatus.clear();
-        if (result.outcome == ListingResult::Outcome::GivenUp) {
-            // Forgotten on the main thread, and only when no other archive was chosen since.
-            WinSendMsg(AppGlobals.hwndClient, UM_GIVEUPARCHIVE, MPFROMLONG(generation), nullptr);
+    const ListingReport report{parser.finish(), sort};
+    if (report.result.tableFound) {
+        if (inserted < kProgressStep) {
+            UnmarkFirstRecord(container);
         }
-        if (result.showMessage && current()) {
-            ShowErrorBox(result.message);
+        if (PFNCNRSORT compare = ComparatorFor(sort); compare != nullptr) {
+            WinSendMsg(container, CM_SORTRECORD, MPFROMP(reinterpret_cast<void*>(compare)),
+                       nullptr);
         }
-        UpdateToolbar();
-        UpdateTitle();
-        InvalidateStatusLine();
-        return;
+        // No repaint of all records here: the container shows appended records by itself, and
+        // asking it to redraw them all would send every row to the screen once more.
     }
-
-    const StatusStrings strings{LoadText(3028), LoadText(3025), LoadText(3026)};
-    AppGlobals.szStatus.set(ListingStatusText(QueryFileSize(AppGlobals.ArchivePath.get()),
-                                              result.totalLength, result.totalFiles, strings));
-    UpdateToolbar();
-    UpdateTitle();
-    if (inserted < kProgressStep) {
-        UnmarkFirstRecord(container);
-    }
-    if (USHORT command = StandardSortCommand(); command != 0) {
-        WinSendMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(command),
-                   MPFROM2SHORT(CMDSRC_MENU, FALSE));
-    }
-    // No repaint of all records here: the container shows appended records by itself, and
-    // asking it to redraw them all would send every row to the screen once more.
-    UpdateStatusText();
-    if (!current()) {
-        ShowNothingListed();
+    WinSendMsg(links.reportTo, UM_LISTINGDONE, MPFROMLONG(number), MPFROMP(&report));
+    if (report.result.tableFound && !current()) {
+        withdraw();
     }
 }
 

@@ -1,20 +1,18 @@
 // Turns the output of the listing command into the container's member records.
 #pragma once
 
+#include "catalogue/listing_thread.h"
 #include "platform/core/types.h"
+#include "settings/settings_record.h"
 
 namespace kelvo {
 
 class ToolPipe;
 
-// Runs on the listing thread: empties the container, inserts one record per member line, shows
-// progress and then the totals on the status line, and applies the standard sort. An output
-// without a member table gives the archive up (unless the archiver only warned) and shows the
-// archiver's text. Reads `pipe` to its end and closes it. A listing whose `generation` is no
-// longer AppGlobals.listingGeneration shows nothing more and takes back what it showed.
-void ParseListing(ToolPipe* pipe, ULONG generation);
-
-// The container, status line and toolbar show no members. Any thread.
-void ShowNothingListed();
+// Runs on the listing thread: empties the container, inserts one record per member line and
+// applies the standard order `sort`, reporting progress and the outcome to links.reportTo
+// (listing_messages.h). Reads `pipe` to its end and closes it. A listing whose `number` is no
+// longer the newest shows nothing more and takes back what it showed.
+void ParseListing(ToolPipe* pipe, const ListingLinks& links, ULONG number, CnrSort sort);
 
 }  // namespace kelvo

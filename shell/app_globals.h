@@ -20,7 +20,7 @@ struct AppGlobalsRecord {
     std::atomic<HWND> hwndClient{0};
     std::atomic<HWND> hwndContainer{0};
     std::atomic<HWND> hwndHelpInstance{0};
-    std::atomic<HWND> hwndListing{0};
+    std::atomic<HWND> hwndListing{0};  // set at start-up, once the listing window exists
     // The current archive in command-line form (in double quotes when it holds a blank);
     // empty when none is open.
     SharedText ArchivePath;
@@ -36,7 +36,7 @@ struct AppGlobalsRecord {
     std::atomic<HWND> hwndCommentFrame{0};
     // Raised on the main thread whenever the container is to show something else (a new
     // listing, Close, a new archive); a listing of an older number is read to its end and
-    // dropped.
+    // dropped, and its reports are not shown. The listing thread reads it.
     std::atomic<ULONG> listingGeneration{0};
     // The archive last named by New, in ArchivePath's form: listed while its file does not exist
     // yet, it is shown open and empty.

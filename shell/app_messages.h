@@ -1,6 +1,7 @@
 // The program's own messages; a number means something only to its receiver's class.
 #pragma once
 
+#include "catalogue/listing_messages.h"
 #include "platform/core/constants.h"
 
 namespace kelvo {
@@ -12,12 +13,9 @@ inline constexpr ULONG UM_READCOMMENT = WM_USER + 2;
 inline constexpr ULONG UM_WRITECOMMENT = WM_USER + 3;
 inline constexpr ULONG UM_EXTRACTTO = WM_USER + 8;
 inline constexpr ULONG UM_ADDDROPPED = WM_USER + 9;
-// Sent by the listing thread: the listing numbered mp1 found no archive; it is forgotten unless
-// another listing, Close or New came since.
-inline constexpr ULONG UM_GIVEUPARCHIVE = WM_USER + 10;
-// To the listing window: mp1 is the listing's ToolPipe, which the receiver closes; mp2 the
-// listing's number (AppGlobals.listingGeneration when it was asked for).
-inline constexpr ULONG UM_LISTOUTPUT = WM_USER + 0;
+// WM_USER + 10 to + 12: the listing's reports (catalogue/listing_messages.h).
+static_assert(UM_LISTINGPROGRESS > UM_ADDDROPPED && UM_LISTINGDONE > UM_ADDDROPPED &&
+              UM_LISTINGWITHDRAWN > UM_ADDDROPPED);
 // To an operation monitor's window: mp1 the run's ToolPipe, mp2 its progress dialog.
 inline constexpr ULONG UM_WATCHRUN = WM_USER + 0;
 // To a settings page: store the page's controls in the settings.

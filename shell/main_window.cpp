@@ -5,7 +5,6 @@
 
 #include "catalogue/comparators.h"
 #include "catalogue/container_view.h"
-#include "catalogue/listing_thread.h"
 #include "catalogue/marking.h"
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/container_api.h"
@@ -18,6 +17,7 @@
 #include "shell/app_globals.h"
 #include "shell/app_messages.h"
 #include "shell/help_requests.h"
+#include "shell/listing_requests.h"
 #include "shell/load_text.h"
 #include "shell/menu_states.h"
 #include "shell/message_boxes.h"
@@ -112,6 +112,12 @@ void DeleteArchive(HWND client) {
 
 void RunMarkChoice(HWND client, ULONG mode) {
     WinDlgBox(HWND_DESKTOP, client, MarkChoiceDlgProc, 0, 2400, &mode);
+    UpdateStatusText();
+}
+
+void MarkAllMembers(bool mark) {
+    MarkAll(AppGlobals.hwndContainer, mark);
+    UpdateStatusText();
 }
 
 void DispatchCommand(HWND client, USHORT id) {
@@ -137,7 +143,7 @@ void DispatchCommand(HWND client, USHORT id) {
             break;
         case 1131:
         case 108:
-            MarkAll(true);
+            MarkAllMembers(true);
             UpdateToolbar();
             break;
         case 1132:
@@ -147,7 +153,7 @@ void DispatchCommand(HWND client, USHORT id) {
             break;
         case 1133:
         case 110:
-            MarkAll(false);
+            MarkAllMembers(false);
             UpdateToolbar();
             break;
         case 1134:
@@ -179,14 +185,14 @@ bool ViewOrSortCommand(USHORT id) {
     ContainerOptions& options = ProgramSettings().container;
     if (id >= 1321 && id <= 1324) {
         CnrView view = static_cast<CnrView>(id - 1321);
-        SetContainerView(ViewAttributes(view));
+        SetContainerView(AppGlobals.hwndContainer, ViewAttributes(view));
         options.setView(view);
         return true;
     }
     switch (id) {
         case 1331:
-            StartListing();  // the archiver's own order comes back with a new listing
             options.setSort(CnrSort::kNone);
+            StartListing(CnrSort::kNone);  // the archiver's own order comes back with a new listing
             return true;
         case 1332:
             SortRecords(CompareByName);
@@ -277,10 +283,10 @@ MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case UM_RELIST:
             StartListing();
             break;
-        case UM_GIVEUPARCHIVE:
-            if (LONGFROMMP(mp1) == AppGlobals.listingGeneration) {
-                AppGlobals.ArchivePath.clear();
-            }
+        case UM_LISTINGPROGRESS:
+        case UM_LISTINGDONE:
+        case UM_LISTINGWITHDRAWN:
+            HandleListingReport(msg, mp1, mp2);
             return nullptr;
         default:
             break;

@@ -4,7 +4,6 @@
 #include <cctype>
 #include <cstdio>
 
-#include "catalogue/listing_thread.h"
 #include "operations/list_files.h"
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
@@ -13,6 +12,7 @@
 #include "platform/services/dos.h"
 #include "shell/app_globals.h"
 #include "shell/help_requests.h"
+#include "shell/listing_requests.h"
 #include "shell/load_text.h"
 #include "shell/message_boxes.h"
 #include "shell/program_entry.h"

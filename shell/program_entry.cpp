@@ -10,6 +10,7 @@
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
 #include "shell/help_requests.h"
+#include "shell/listing_requests.h"
 #include "shell/load_text.h"
 #include "shell/main_window.h"
 
@@ -93,12 +94,10 @@ int KelvoMain(int argc, char** argv) {
                     SWP_SIZE | SWP_MOVE | SWP_SHOW | SWP_ACTIVATE);
 
     CreateHelp();
-    StartListingThread();
-    // Waited for even without an archive: a window closed at once must still be able to close
-    // the listing window.
-    while (AppGlobals.hwndListing == 0) {
-        DosSleep(20);
-    }
+    // Returns once the listing window exists, even without an archive: a window closed at once
+    // must still be able to close it.
+    AppGlobals.hwndListing = StartListingThread(ListingLinks{
+        AppGlobals.hwndContainer, AppGlobals.hwndClient, &AppGlobals.listingGeneration});
     StartListing();
     UpdateTitle();
 

@@ -314,6 +314,17 @@ BOOL WinAssociateHelpInstance(HWND helpInstance, HWND frame) {
     return TRUE;
 }
 
+HWND WinQueryHelpInstance(HWND window) {
+    for (HWND w = window; w != 0 && WinIsWindow(0, w);) {
+        if (HWND instance = InstanceFor(w); instance != 0) {
+            return instance;
+        }
+        HWND owner = WinQueryWindow(w, QW_OWNER);
+        w = owner != 0 ? owner : WinQueryWindow(w, QW_PARENT);
+    }
+    return 0;
+}
+
 BOOL WinDestroyHelpInstance(HWND helpInstance) {
     return IsHelpInstance(helpInstance) && WinDestroyWindow(helpInstance) ? TRUE : FALSE;
 }

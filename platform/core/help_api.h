@@ -58,6 +58,10 @@ constexpr ULONG HMERR_NOT_SUPPORTED = 0x1007;  // a request this help manager do
 HWND WinCreateHelpInstance(HAB hab, HELPINIT* init);
 // Associates the instance with a frame (instance 0: ends the frame's association).
 BOOL WinAssociateHelpInstance(HWND helpInstance, HWND frame);
+// The instance associated with `window`'s frame: the first window with one on the way up its
+// owners (else its parents), as a dialog owned by a main window's client finds the main frame's.
+// 0 when there is none.
+HWND WinQueryHelpInstance(HWND window);
 // Takes the help window away, ends the instance's associations and destroys it.
 BOOL WinDestroyHelpInstance(HWND helpInstance);
 

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 
 namespace kelvo {
 
@@ -15,5 +17,21 @@ int RunningThreads();
 // Waits until every thread started by StartThread has returned, up to `timeout`; false when
 // some still run. For a program run inside a longer-lived process (tests, benchmarks).
 bool WaitForThreads(std::chrono::milliseconds timeout);
+
+// A signal that one thread gives and others wait for; once posted it stays posted. The poster
+// may go on using nothing of it after post(): a waiter may destroy it as soon as it returns.
+class EventSemaphore {
+  public:
+    void post();
+    // Waits until posted.
+    void wait();
+    // Waits until posted, up to `timeout`; false when it was not.
+    bool wait(std::chrono::milliseconds timeout);
+
+  private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    bool isPosted_ = false;
+};
 
 }  // namespace kelvo

@@ -262,6 +262,29 @@ TEST_F(HelpTest, ADialogWithAHelpTableRowGetsItsExtendedHelp) {
     EXPECT_EQ(waitForPanels(++shown)->panel.id, 5001);
 }
 
+TEST_F(HelpTest, AWindowFindsTheInstanceOfTheFrameAboveItThroughOwnersAndParents) {
+    const HWND other = thread.run([] {
+        ULONG flags = FCF_TITLEBAR;
+        HWND unused = 0;
+        return WinCreateStdWindow(HWND_DESKTOP, 0, &flags, "HelpClient", "Other", 0, 0, 0, &unused);
+    });
+    const HWND owned = thread.run([this] {
+        // As a dialog: a child of the desktop whose owner is the client.
+        return WinCreateWindow(HWND_DESKTOP, WC_STATIC, "", 0, 0, 0, 0, 0, client, HWND_TOP, 1,
+                               nullptr, nullptr);
+    });
+    const HWND child = thread.run([this] {
+        return WinCreateWindow(client, WC_STATIC, "", 0, 0, 0, 0, 0, 0, HWND_TOP, 2, nullptr,
+                               nullptr);
+    });
+    EXPECT_EQ(WinQueryHelpInstance(frame), instance);
+    EXPECT_EQ(WinQueryHelpInstance(client), instance);
+    EXPECT_EQ(WinQueryHelpInstance(owned), instance);
+    EXPECT_EQ(WinQueryHelpInstance(child), instance);
+    EXPECT_EQ(WinQueryHelpInstance(other), 0u) << "a frame without an association";
+    EXPECT_EQ(WinQueryHelpInstance(0), 0u);
+}
+
 TEST_F(HelpTest, DismissedOrDestroyedHelpTakesTheWindowAwayAndAGoneInstanceShowsNothing) {
     send(instance, HM_DISPLAY_HELP, MPFROMSHORT(5102), MPFROMSHORT(HM_RESOURCEID));
     ASSERT_TRUE(waitForPanels(1).has_value());

@@ -199,5 +199,33 @@ TEST_F(AbandonedListingTest, CloseNewOpenOrANewListingDropTheListingInProgress) 
     }
 }
 
+TEST_F(AbandonedListingTest, ASortChosenWhileTheMembersComeInSortsTheWholeList) {
+    // Names and lengths in opposite orders: by length the last member comes first.
+    std::map<std::string, std::string> files;
+    for (int i = 0; i < 120; ++i) {
+        files["old-" + std::to_string(1000 + i) + ".txt"] = std::string(200 - i, 'x');
+    }
+    const std::string archive = makeArchive("slow.zip", files);
+    KelvoRun run(screen, {"-i", settings, archive});
+    ASSERT_TRUE(Until(screen, [](const Screen& s) { return ShownNames(s).size() >= 50; }));
+    WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(1333), nullptr);  // by length
+    ASSERT_TRUE(Until(screen, [](const Screen& s) {
+        const std::vector<std::string> names = ShownNames(s);
+        return !names.empty() && names.front() != "old-1000.txt";
+    }));
+    std::ofstream(gate) << "go";
+
+    std::vector<std::string> byLength;
+    for (int i = 119; i >= 0; --i) {
+        byLength.push_back("old-" + std::to_string(1000 + i) + ".txt");
+    }
+    EXPECT_TRUE(Until(screen, [&](const Screen& s) {
+        return ShownNames(s) == byLength && !StatusLineText(s).empty() &&
+               StatusLineText(s).find("inserted") == std::string::npos;
+    }));
+    ASSERT_TRUE(listingsDone());
+    EXPECT_EQ(ShownNames(screen.screen()), byLength);
+}
+
 }  // namespace
 }  // namespace kelvo::testing
