@@ -7,6 +7,7 @@
 #include "platform/core/control_constants.h"
 #include "platform/core/dialog_api.h"
 #include "platform/core/window_system.h"
+#include "resources/resource_ids.h"
 #include "shell/app_globals.h"
 #include "shell/help_requests.h"
 #include "shell/load_text.h"
@@ -16,9 +17,9 @@ namespace kelvo {
 
 namespace {
 
-constexpr USHORT kEntry = 2400;
-constexpr USHORT kLabel = 2402;
-constexpr USHORT kCaseSensitive = 2403;
+constexpr USHORT kEntry = dialog_id::kNameEntryField;
+constexpr USHORT kLabel = dialog_id::kNameEntryLabel;
+constexpr USHORT kCaseSensitive = dialog_id::kNameEntryCaseSensitive;
 constexpr ULONG kSearchLimit = 50;
 
 // Shows the wait pointer while it lives.
@@ -97,8 +98,8 @@ MRESULT MarkChoiceDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_INITDLG: {
             const ULONG mode = mp2 != nullptr ? *static_cast<const ULONG*>(PVOIDFROMMP(mp2)) : 0;
             WinSetWindowULong(hwnd, QWL_USER, mode);
-            WinSetWindowText(hwnd, LoadText(3013 + mode).c_str());
-            WinSetDlgItemText(hwnd, kLabel, LoadText(3016).c_str());
+            WinSetWindowText(hwnd, LoadText(text_id::kMarkChoiceTitle + mode).c_str());
+            WinSetDlgItemText(hwnd, kLabel, LoadText(text_id::kSearchLabel).c_str());
             WinSendDlgItemMsg(hwnd, kEntry, EM_SETTEXTLIMIT, MPFROMSHORT(kSearchLimit), nullptr);
             WinShowWindow(WinWindowFromID(hwnd, kCaseSensitive), TRUE);
             return nullptr;
@@ -127,7 +128,8 @@ MRESULT MarkChoiceDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     return nullptr;
             }
         case WM_HELP:
-            DisplayHelpPanel(static_cast<USHORT>(5312 + 2 * WinQueryWindowULong(hwnd, QWL_USER)));
+            DisplayHelpPanel(static_cast<USHORT>(panel_id::kMarkChoice +
+                                                 2 * WinQueryWindowULong(hwnd, QWL_USER)));
             return nullptr;
         default:
             return WinDefDlgProc(hwnd, msg, mp1, mp2);

@@ -12,6 +12,7 @@
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
 #include "platform/services/tool_pipe.h"
+#include "resources/resource_ids.h"
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
 #include "shell/app_messages.h"
@@ -25,9 +26,9 @@ namespace kelvo {
 
 namespace {
 
-constexpr USHORT kSortByName = 1332;
-constexpr USHORT kSortByLength = 1333;
-constexpr USHORT kSortByDateTime = 1334;
+constexpr USHORT kSortByName = menu_id::kSortByName;
+constexpr USHORT kSortByLength = menu_id::kSortByLength;
+constexpr USHORT kSortByDateTime = menu_id::kSortByDateTime;
 
 void UnmarkFirstRecord(HWND container) {
     MRESULT first =
@@ -123,7 +124,7 @@ void ParseListing(ToolPipe* pipe, ULONG generation) {
 
     // The date order is asked once per listing: it cannot change between two of its lines.
     ListingParser parser(static_cast<DateOrder>(QueryDateOrder()));
-    const std::string filesInserted = LoadText(3048);
+    const std::string filesInserted = LoadText(text_id::kFilesInserted);
     std::size_t inserted = 0;
     std::vector<ListedMember> group;
     group.reserve(kProgressStep);
@@ -181,7 +182,8 @@ void ParseListing(ToolPipe* pipe, ULONG generation) {
         return;
     }
 
-    const StatusStrings strings{LoadText(3028), LoadText(3025), LoadText(3026)};
+    const StatusStrings strings{LoadText(text_id::kBytesArchiveSize), LoadText(text_id::kBytesIn),
+                                LoadText(text_id::kFilesEnd)};
     AppGlobals.szStatus.set(ListingStatusText(QueryFileSize(AppGlobals.ArchivePath.get()),
                                               result.totalLength, result.totalFiles, strings));
     UpdateToolbar();
