@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "platform/core/control_constants.h"
+#include "platform/core/constants.h"
 #include "resources/resource_ids.h"
 #include "shell/command_handlers.h"
 
