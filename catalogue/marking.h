@@ -8,8 +8,8 @@ namespace kelvo {
 // Marks (true) or unmarks (false) every record, then rewrites the status line.
 void MarkAll(bool mark);
 
-// The mark-choice dialog (template 2400); its creation parameter points to a 32-bit mode:
-// 0 marks the matches, 1 unmarks them. Always ends with 1.
+// The mark-choice dialog (template dialog_id::kNameEntry); its creation parameter points to a
+// 32-bit mode: 0 marks the matches, 1 unmarks them. Always ends with 1.
 MRESULT MarkChoiceDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Marks or unmarks every record whose name holds `text` (a plain substring, anywhere in the
