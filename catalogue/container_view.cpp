@@ -7,6 +7,7 @@
 #include "platform/core/container_api.h"
 #include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
+#include "resources/resource_ids.h"
 
 namespace kelvo {
 
@@ -22,20 +23,24 @@ struct ColumnSpec {
 constexpr ULONG kLines = CFA_SEPARATOR | CFA_HORZSEPARATOR;
 
 // The Sort menu's commands.
-constexpr USHORT kSortByName = 1332;
-constexpr USHORT kSortByLength = 1333;
-constexpr USHORT kSortByDateTime = 1334;
+constexpr USHORT kSortByName = menu_id::kSortByName;
+constexpr USHORT kSortByLength = menu_id::kSortByLength;
+constexpr USHORT kSortByDateTime = menu_id::kSortByDateTime;
 
 // Left to right. Lengths and sizes are 64-bit numbers. Date and Time are one sort key; Ratio and
 // Size have no sort of their own.
 const std::array<ColumnSpec, 7> kColumns{{
-    {3040, CFA_BITMAPORICON | kLines, offsetof(MemberRecord, hptrFileType), 0},
-    {3041, CFA_STRING | kLines, offsetof(MemberRecord, pszName), kSortByName},
-    {3043, CFA_DATE | CFA_RIGHT | kLines, offsetof(MemberRecord, cdateFile), kSortByDateTime},
-    {3044, CFA_TIME | CFA_RIGHT | kLines, offsetof(MemberRecord, ctimeFile), kSortByDateTime},
-    {3042, CFA_ULONGLONG | CFA_RIGHT | kLines, offsetof(MemberRecord, cbLength), kSortByLength},
-    {3046, CFA_STRING | CFA_RIGHT | kLines, offsetof(MemberRecord, pszRatio), 0},
-    {3047, CFA_ULONGLONG | CFA_RIGHT | CFA_HORZSEPARATOR, offsetof(MemberRecord, cbSize), 0},
+    {text_id::kIconColumn, CFA_BITMAPORICON | kLines, offsetof(MemberRecord, hptrFileType), 0},
+    {text_id::kNameColumn, CFA_STRING | kLines, offsetof(MemberRecord, pszName), kSortByName},
+    {text_id::kDateColumn, CFA_DATE | CFA_RIGHT | kLines, offsetof(MemberRecord, cdateFile),
+     kSortByDateTime},
+    {text_id::kTimeColumn, CFA_TIME | CFA_RIGHT | kLines, offsetof(MemberRecord, ctimeFile),
+     kSortByDateTime},
+    {text_id::kLengthColumn, CFA_ULONGLONG | CFA_RIGHT | kLines, offsetof(MemberRecord, cbLength),
+     kSortByLength},
+    {text_id::kRatioColumn, CFA_STRING | CFA_RIGHT | kLines, offsetof(MemberRecord, pszRatio), 0},
+    {text_id::kSizeColumn, CFA_ULONGLONG | CFA_RIGHT | CFA_HORZSEPARATOR,
+     offsetof(MemberRecord, cbSize), 0},
 }};
 
 // The container keeps pointers to its column titles: they live as long as the program.

@@ -9,6 +9,7 @@
 #include "catalogue/file_kind.h"
 #include "platform/core/types.h"
 #include "settings/settings_record.h"
+#include "resources/resource_ids.h"
 
 namespace kelvo {
 
@@ -21,8 +22,11 @@ struct FileTypeIconTable {
 const FileTypeIconTable& FileTypeIcons();
 
 // The pointer resources of the slots 1 to 10.
-inline constexpr std::array<ULONG, 10> kFileTypeIconIds{4000, 4012, 4013, 4014, 4015,
-                                                        4016, 4017, 4018, 4019, 4020};
+inline constexpr std::array<ULONG, 10> kFileTypeIconIds{
+    image_id::kProgramIcon,  image_id::kDocumentIcon, image_id::kFolderIcon,
+    image_id::kInfoBookIcon, image_id::kScriptIcon,   image_id::kExecutableIcon,
+    image_id::kPictureIcon,  image_id::kIconFileIcon, image_id::kWebPageIcon,
+    image_id::kTextIcon};
 
 // What the listing thread works on, fixed when it starts.
 struct ListingLinks {

@@ -9,14 +9,15 @@
 #include "platform/core/help_api.h"
 #include "platform/core/resources_api.h"
 #include "platform/core/window_system.h"
+#include "resources/resource_ids.h"
 
 namespace kelvo {
 
 namespace {
 
-constexpr USHORT kEntry = 2400;
-constexpr USHORT kLabel = 2402;
-constexpr USHORT kCaseSensitive = 2403;
+constexpr USHORT kEntry = dialog_id::kNameEntryField;
+constexpr USHORT kLabel = dialog_id::kNameEntryLabel;
+constexpr USHORT kCaseSensitive = dialog_id::kNameEntryCaseSensitive;
 constexpr ULONG kSearchLimit = 50;
 
 // Shows the wait pointer while it lives.
@@ -100,8 +101,8 @@ MRESULT MarkChoiceDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case WM_INITDLG: {
             const ULONG mode = mp2 != nullptr ? *static_cast<const ULONG*>(PVOIDFROMMP(mp2)) : 0;
             WinSetWindowULong(hwnd, QWL_USER, mode);
-            WinSetWindowText(hwnd, TableText(hwnd, 3013 + mode).c_str());
-            WinSetDlgItemText(hwnd, kLabel, TableText(hwnd, 3016).c_str());
+            WinSetWindowText(hwnd, TableText(hwnd, text_id::kMarkChoiceTitle + mode).c_str());
+            WinSetDlgItemText(hwnd, kLabel, TableText(hwnd, text_id::kSearchLabel).c_str());
             WinSendDlgItemMsg(hwnd, kEntry, EM_SETTEXTLIMIT, MPFROMSHORT(kSearchLimit), nullptr);
             WinShowWindow(WinWindowFromID(hwnd, kCaseSensitive), TRUE);
             return nullptr;
@@ -130,10 +131,10 @@ MRESULT MarkChoiceDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     return nullptr;
             }
         case WM_HELP:
-            WinSendMsg(
-                WinQueryHelpInstance(hwnd), HM_DISPLAY_HELP,
-                MPFROMSHORT(static_cast<USHORT>(5312 + 2 * WinQueryWindowULong(hwnd, QWL_USER))),
-                MPFROMSHORT(HM_RESOURCEID));
+            WinSendMsg(WinQueryHelpInstance(hwnd), HM_DISPLAY_HELP,
+                       MPFROMSHORT(static_cast<USHORT>(panel_id::kMarkChoice +
+                                                       2 * WinQueryWindowULong(hwnd, QWL_USER))),
+                       MPFROMSHORT(HM_RESOURCEID));
             return nullptr;
         default:
             return WinDefDlgProc(hwnd, msg, mp1, mp2);

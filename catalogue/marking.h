@@ -9,9 +9,9 @@ namespace kelvo {
 // line.
 void MarkAll(HWND container, bool mark);
 
-// The mark-choice dialog (template 2400), owned by the window that holds the container as its
-// FID_CLIENT child; its creation parameter points to a 32-bit mode: 0 marks the matches, 1
-// unmarks them. Always ends with 1; the caller rewrites the status line.
+// The mark-choice dialog (template dialog_id::kNameEntry), owned by the window that holds the
+// container as its FID_CLIENT child; its creation parameter points to a 32-bit mode: 0 marks the
+// matches, 1 unmarks them. Always ends with 1; the caller rewrites the status line.
 MRESULT MarkChoiceDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Marks or unmarks every record of `container` whose name holds `text` (a plain substring,

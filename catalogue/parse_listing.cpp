@@ -14,6 +14,7 @@
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
 #include "platform/services/tool_pipe.h"
+#include "resources/resource_ids.h"
 
 namespace kelvo {
 

@@ -8,11 +8,12 @@
 namespace kelvo {
 
 // The string-table texts the listing's status line is built from; the caller loads them
-// (3028, 3025, 3026) so that the text follows the program's string table.
+// (text_id::kBytesArchiveSize, kBytesIn, kFilesEnd) so that the text follows the program's string
+// table.
 struct StatusStrings {
-    std::string bytesArchiveSize;  // 3028 " bytes archive size; "
-    std::string bytesIn;           // 3025 " bytes in "
-    std::string filesEnd;          // 3026 " files(s)."
+    std::string bytesArchiveSize;  // kBytesArchiveSize: " bytes archive size; "
+    std::string bytesIn;           // kBytesIn: " bytes in "
+    std::string filesEnd;          // kFilesEnd: " files(s)."
 };
 
 // Every 50 inserted members the status line counts up.
@@ -27,7 +28,8 @@ bool IsProgressStep(std::size_t inserted);
 std::string ListingStatusText(std::uint64_t archiveBytes, std::uint64_t totalLength,
                               std::uint64_t count, const StatusStrings& strings);
 
-// The status line during a listing, e.g. "150 files inserted ..." with 3048 as `filesInserted`.
+// The status line during a listing, e.g. "150 files inserted ..." with text_id::kFilesInserted as
+// `filesInserted`.
 std::string ProgressStatusText(std::size_t inserted, std::string_view filesInserted);
 
 }  // namespace kelvo

@@ -3,6 +3,7 @@
 
 #include "platform/core/constants.h"
 #include "platform/core/control_constants.h"
+#include "resources/resource_ids.h"
 #include "resources/resource_types.h"
 
 namespace kelvo {
@@ -14,9 +15,10 @@ constexpr auto FunctionKey(LONG key, USHORT command) {
 }
 
 constexpr std::array kMainKeys = {
-    FunctionKey(VK_F2, 1113), FunctionKey(VK_F3, 1112), FunctionKey(VK_F4, 1111),
-    FunctionKey(VK_F5, 1121), FunctionKey(VK_F6, 1122), FunctionKey(VK_F7, 1123),
-    FunctionKey(VK_F8, 1124),
+    FunctionKey(VK_F2, menu_id::kClose),   FunctionKey(VK_F3, menu_id::kOpen),
+    FunctionKey(VK_F4, menu_id::kNew),     FunctionKey(VK_F5, menu_id::kAdd),
+    FunctionKey(VK_F6, menu_id::kExtract), FunctionKey(VK_F7, menu_id::kDeleteMembers),
+    FunctionKey(VK_F8, menu_id::kView),
 };
 
 constexpr std::array kTables = {

@@ -4,11 +4,14 @@
 
 #include "platform/core/constants.h"
 #include "platform/core/control_constants.h"
+#include "resources/resource_ids.h"
 #include "resources/resource_types.h"
 
 namespace kelvo {
 
 namespace {
+
+namespace m = menu_id;
 
 constexpr ULONG kCommand = MIS_TEXT;
 constexpr ULONG kSubmenu = MIS_TEXT | MIS_SUBMENU;
@@ -25,43 +28,43 @@ constexpr auto Submenu(USHORT id, std::string_view text, std::span<const MenuIte
 
 // The blank before each tab belongs to the texts.
 constexpr std::array kFileItems = {
-    Item(1111, "~New... \tF4"),
-    Item(1112, "~Open... \tF3"),
-    Item(1113, "~Close \tF2"),
-    Item(1114, "~Delete"),
+    Item(m::kNew, "~New... \tF4"),
+    Item(m::kOpen, "~Open... \tF3"),
+    Item(m::kClose, "~Close \tF2"),
+    Item(m::kDeleteArchive, "~Delete"),
     kSeparator,
-    Item(1115, "~Settings..."),
+    Item(m::kSettings, "~Settings..."),
 };
 
 constexpr std::array kEditItems = {
-    Item(1121, "~Add... \tF5"),
-    Item(1122, "~Extract... \tF6"),
-    Item(1123, "~Delete \tF7"),
-    Item(1124, "~View... \tF8"),
+    Item(m::kAdd, "~Add... \tF5"),
+    Item(m::kExtract, "~Extract... \tF6"),
+    Item(m::kDeleteMembers, "~Delete \tF7"),
+    Item(m::kView, "~View... \tF8"),
     kSeparator,
-    Item(1125, "Edit ~Comment..."),
+    Item(m::kEditComment, "Edit ~Comment..."),
 };
 
 // Mark, View, Sort and Help are shared by the menu bar and the container's pop-up menu.
 constexpr std::array kMarkItems = {
-    Item(1131, "~Mark all"),
-    Item(1132, "Mark ~choice..."),
-    Item(1133, "~Unmark all"),
-    Item(1134, "U~nmark choice..."),
+    Item(m::kMarkAll, "~Mark all"),
+    Item(m::kMarkChoice, "Mark ~choice..."),
+    Item(m::kUnmarkAll, "~Unmark all"),
+    Item(m::kUnmarkChoice, "U~nmark choice..."),
 };
 
 constexpr std::array kViewItems = {
-    Item(1321, "~Details View"),
-    Item(1322, "~Icon View"),
-    Item(1323, "~Name View"),
-    Item(1324, "~Text View"),
+    Item(m::kDetailsView, "~Details View"),
+    Item(m::kIconView, "~Icon View"),
+    Item(m::kNameView, "~Name View"),
+    Item(m::kTextView, "~Text View"),
 };
 
 constexpr std::array kSortItems = {
-    Item(1331, "N~one"),
-    Item(1332, "~Name"),
-    Item(1333, "~Length"),
-    Item(1334, "~Date/Time"),
+    Item(m::kSortNone, "N~one"),
+    Item(m::kSortByName, "~Name"),
+    Item(m::kSortByLength, "~Length"),
+    Item(m::kSortByDateTime, "~Date/Time"),
 };
 
 // The three help commands are system commands that the help manager answers.
@@ -69,61 +72,61 @@ constexpr std::array kHelpItems = {
     MenuItemResource{SC_HELPINDEX, "Help ~index", kSystemCommand, 0, {}},
     MenuItemResource{SC_HELPEXTENDED, "~General help", kSystemCommand, 0, {}},
     MenuItemResource{SC_HELPKEYS, "~Keys help", kSystemCommand, 0, {}},
-    Item(1144, "~Using help"),
+    Item(m::kUsingHelp, "~Using help"),
     kSeparator,
-    Item(1145, "~Product information"),
+    Item(m::kProductInfo, "~Product information"),
 };
 
 constexpr std::array kOptionsItems = {
-    Submenu(1130, "~Mark", kMarkItems),
-    Submenu(1320, "~View", kViewItems),
-    Submenu(1330, "~Sort", kSortItems),
+    Submenu(m::kMark, "~Mark", kMarkItems),
+    Submenu(m::kViews, "~View", kViewItems),
+    Submenu(m::kSort, "~Sort", kSortItems),
 };
 
 constexpr std::array kMainMenu = {
-    Submenu(1110, "~File", kFileItems),
-    Submenu(1120, "~Edit", kEditItems),
-    Submenu(1116, "~Options", kOptionsItems),
-    Submenu(1140, "~Help", kHelpItems),
+    Submenu(m::kFile, "~File", kFileItems),
+    Submenu(m::kEdit, "~Edit", kEditItems),
+    Submenu(m::kOptions, "~Options", kOptionsItems),
+    Submenu(m::kHelp, "~Help", kHelpItems),
 };
 
 constexpr std::array kContainerPopup = {
-    Item(1112, "~Open..."),
-    Item(1111, "~New..."),
-    Item(1115, "~Settings..."),
-    Submenu(1140, "~Help", kHelpItems),
+    Item(m::kOpen, "~Open..."),
+    Item(m::kNew, "~New..."),
+    Item(m::kSettings, "~Settings..."),
+    Submenu(m::kHelp, "~Help", kHelpItems),
     kSeparator,
-    Submenu(1320, "~View", kViewItems),
-    Submenu(1130, "~Mark", kMarkItems),
-    Submenu(1330, "~Sort", kSortItems),
+    Submenu(m::kViews, "~View", kViewItems),
+    Submenu(m::kMark, "~Mark", kMarkItems),
+    Submenu(m::kSort, "~Sort", kSortItems),
     kSeparator,
-    Item(1114, "~Delete"),
-    Item(1311, "~Edit Comment"),
+    Item(m::kDeleteArchive, "~Delete"),
+    Item(m::kPopupEditComment, "~Edit Comment"),
     kSeparator,
-    Item(1113, "~Close"),
+    Item(m::kClose, "~Close"),
 };
 
 constexpr std::array kRecordPopup = {
-    Item(1122, "~Extract"),
-    Item(1123, "~Delete"),
-    Item(1124, "~View"),
+    Item(m::kExtract, "~Extract"),
+    Item(m::kDeleteMembers, "~Delete"),
+    Item(m::kView, "~View"),
 };
 
 constexpr std::array kCommentSaveItems = {
-    Item(1211, "~Save"),
+    Item(m::kCommentSave, "~Save"),
 };
 
 constexpr std::array kCommentEditItems = {
-    Item(1221, "Cu~t"),
-    Item(1222, "~Copy"),
-    Item(1223, "~Paste"),
+    Item(m::kCommentCut, "Cu~t"),
+    Item(m::kCommentCopy, "~Copy"),
+    Item(m::kCommentPaste, "~Paste"),
 };
 
 // Help here is a plain command: the editor shows its own panel for it.
 constexpr std::array kCommentMenu = {
-    Submenu(1210, "~Comment", kCommentSaveItems),
-    Submenu(1220, "~Edit", kCommentEditItems),
-    Item(1140, "~Help"),
+    Submenu(m::kComment, "~Comment", kCommentSaveItems),
+    Submenu(m::kCommentEdit, "~Edit", kCommentEditItems),
+    Item(m::kHelp, "~Help"),
 };
 
 constexpr std::array kMenus = {

@@ -6,12 +6,13 @@
 #include <string>
 
 #include "platform/core/types.h"
+#include "resources/resource_ids.h"
 #include "shell/shared_text.h"
 
 namespace kelvo {
 
-inline constexpr int kToolButtonCount = 13;
-inline constexpr USHORT kFirstToolButton = 100;
+inline constexpr int kToolButtonCount = button_id::kCount;
+inline constexpr USHORT kFirstToolButton = button_id::kFirst;
 
 struct AppGlobalsRecord {
     HAB hab = 0;
@@ -29,7 +30,7 @@ struct AppGlobalsRecord {
     std::atomic<SHORT> fCommentOpen{0};
     std::atomic<SHORT> cViewers{0};
     SharedText szStatus;
-    // Indexed by command id - 100.
+    // Indexed by button id - kFirstToolButton.
     std::array<std::atomic<HWND>, kToolButtonCount> hwndToolButton{};
     PFNWP pfnPrevClientProc = nullptr;  // main thread only
     std::array<std::atomic<HWND>, 2> hwndViewFrame{};

@@ -2,6 +2,7 @@
 
 #include "platform/core/help_api.h"
 #include "platform/core/window_system.h"
+#include "resources/resource_ids.h"
 #include "shell/app_globals.h"
 #include "shell/load_text.h"
 
@@ -9,9 +10,9 @@ namespace kelvo {
 
 namespace {
 
-constexpr ULONG kHelpTable = 4000;
-constexpr ULONG kLibraryName = 3003;
-constexpr ULONG kWindowTitle = 3005;
+constexpr ULONG kHelpTable = kMainHelpTable;
+constexpr ULONG kLibraryName = text_id::kHelpLibrary;
+constexpr ULONG kWindowTitle = text_id::kHelpWindowTitle;
 
 }  // namespace
 

@@ -1,10 +1,9 @@
 #include "shell/menu_states.h"
 
-#include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
 #include "platform/core/window_system.h"
-#include "settings/settings_record.h"
-#include "shell/app_globals.h"
+#include "resources/resource_ids.h"
+#include "shell/command_table.h"
 
 namespace kelvo {
 
@@ -25,57 +24,35 @@ void SetMenuItemChecked(HWND menu, USHORT id, bool checked) {
     SetAttribute(menu, id, MIA_CHECKED, checked);
 }
 
-ArchiveState QueryArchiveState() {
-    const HWND container = AppGlobals.hwndContainer;
-    CNRINFO info{};
-    WinSendMsg(container, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMLONG(sizeof info));
-    ArchiveState state;
-    state.open = !AppGlobals.ArchivePath.empty();
-    state.records = info.cRecords != 0;
-    state.selected =
-        PVOIDFROMMP(WinSendMsg(container, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST),
-                               MPFROMSHORT(CRA_SELECTED))) != nullptr;
-    state.viewerFree = AppGlobals.cViewers <= 1;
-    state.commentFree = AppGlobals.fCommentOpen == 0;
-    return state;
+void SetSubmenuItems(HWND menu, USHORT submenu, const ArchiveState& state,
+                     const ContainerOptions& options) {
+    for (const Command& command : Commands()) {
+        if (command.item == 0 || command.submenu != submenu) {
+            continue;
+        }
+        SetMenuItemDisabled(menu, command.item, !IsOffered(command, state));
+        if (command.checked != Checked::kNever) {
+            SetMenuItemChecked(menu, command.item, IsChecked(command, options));
+        }
+    }
+}
+
+void SetPopupItems(HWND menu, USHORT popup, const ArchiveState& state) {
+    for (const Command& command : Commands()) {
+        USHORT item = 0;
+        if (popup == menu_id::kContainerPopup) {
+            item = command.popupItem;
+        } else if (popup == menu_id::kRecordPopup && command.onRecordPopup) {
+            item = command.item;
+        }
+        if (item != 0) {
+            SetMenuItemDisabled(menu, item, !IsOffered(command, state));
+        }
+    }
 }
 
 void InitMenuItems(USHORT submenu, HWND menu) {
-    const ArchiveState state = QueryArchiveState();
-    switch (submenu) {
-        case 1120:  // Edit
-            if (!state.open) {
-                for (USHORT id = 1121; id <= 1125; ++id) {
-                    SetMenuItemDisabled(menu, id, true);
-                }
-                break;
-            }
-            SetMenuItemDisabled(menu, 1121, false);
-            SetMenuItemDisabled(menu, 1125, !state.commentFree);
-            SetMenuItemDisabled(menu, 1122, !state.records);
-            SetMenuItemDisabled(menu, 1123, !(state.records && state.selected));
-            SetMenuItemDisabled(menu, 1124, !(state.records && state.selected && state.viewerFree));
-            break;
-        case 1130:  // Mark
-            for (USHORT id = 1131; id <= 1134; ++id) {
-                SetMenuItemDisabled(menu, id, !state.records);
-            }
-            break;
-        case 1320:  // View
-            for (USHORT id = 1321; id <= 1324; ++id) {
-                SetMenuItemChecked(
-                    menu, id, id == 1321 + static_cast<USHORT>(ProgramSettings().container.view()));
-            }
-            break;
-        case 1330:  // Sort
-            for (USHORT id = 1331; id <= 1334; ++id) {
-                SetMenuItemChecked(
-                    menu, id, id == 1331 + static_cast<USHORT>(ProgramSettings().container.sort()));
-            }
-            break;
-        default:
-            break;  // File, Options and Help are always enabled
-    }
+    SetSubmenuItems(menu, submenu, QueryArchiveState(), ProgramSettings().container);
 }
 
 }  // namespace kelvo

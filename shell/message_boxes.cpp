@@ -1,6 +1,7 @@
 #include "shell/message_boxes.h"
 
 #include "platform/core/dialog_api.h"
+#include "resources/resource_ids.h"
 #include "shell/app_globals.h"
 #include "shell/load_text.h"
 
@@ -8,8 +9,8 @@ namespace kelvo {
 
 namespace {
 
-constexpr ULONG kErrorTitle = 3006;
-constexpr ULONG kDiskTrouble = 3024;
+constexpr ULONG kErrorTitle = text_id::kErrorTitle;
+constexpr ULONG kDiskTrouble = text_id::kDiskTrouble;
 
 }  // namespace
 

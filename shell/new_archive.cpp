@@ -10,6 +10,7 @@
 #include "platform/core/dialog_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
+#include "resources/resource_ids.h"
 #include "shell/app_globals.h"
 #include "shell/help_requests.h"
 #include "shell/listing_requests.h"
@@ -23,8 +24,8 @@ namespace kelvo {
 
 namespace {
 
-constexpr USHORT kEntry = 2400;
-constexpr USHORT kLabel = 2402;
+constexpr USHORT kEntry = dialog_id::kNameEntryField;
+constexpr USHORT kLabel = dialog_id::kNameEntryLabel;
 constexpr ULONG kNameLimit = 260;
 
 std::string EntryText(HWND dialog) {
@@ -56,14 +57,14 @@ bool TakeName(HWND dialog) {
     const std::string name = QueryFullName(WithZipSuffix(EntryText(dialog)));
     if (std::size_t slash = name.rfind('/'); slash != std::string::npos) {
         if (!IsFolder(name.substr(0, slash + 1))) {
-            ShowErrorBox(LoadText(3021));
+            ShowErrorBox(LoadText(text_id::kPathInaccessible));
             return false;
         }
     }
     if (FileExists(name)) {
-        ULONG answer =
-            WinMessageBox(HWND_DESKTOP, AppGlobals.hwndFrame, LoadText(3019).c_str(),
-                          LoadText(3007).c_str(), 1, MB_YESNO | MB_WARNING | MB_DEFBUTTON2);
+        ULONG answer = WinMessageBox(
+            HWND_DESKTOP, AppGlobals.hwndFrame, LoadText(text_id::kOverwriteQuestion).c_str(),
+            LoadText(text_id::kAttentionTitle).c_str(), 1, MB_YESNO | MB_WARNING | MB_DEFBUTTON2);
         if (answer != MBID_YES) {
             return false;
         }
@@ -99,8 +100,8 @@ std::string WithZipSuffix(const std::string& name) {
 MRESULT NewArchiveDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_INITDLG:
-            WinSetWindowText(hwnd, LoadText(3012).c_str());
-            WinSetDlgItemText(hwnd, kLabel, LoadText(3015).c_str());
+            WinSetWindowText(hwnd, LoadText(text_id::kNewArchiveTitle).c_str());
+            WinSetDlgItemText(hwnd, kLabel, LoadText(text_id::kNameLabel).c_str());
             WinSendDlgItemMsg(hwnd, kEntry, EM_SETTEXTLIMIT, MPFROMSHORT(kNameLimit), nullptr);
             return nullptr;
         case WM_CONTROL:
@@ -123,7 +124,7 @@ MRESULT NewArchiveDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                     return nullptr;
             }
         case WM_HELP:
-            DisplayHelpPanel(5101);
+            DisplayHelpPanel(panel_id::kNew);
             return nullptr;
         default:
             return WinDefDlgProc(hwnd, msg, mp1, mp2);

@@ -7,8 +7,8 @@
 
 namespace kelvo {
 
-// The name dialog (template 2400) for a new archive; ends with 1 when a name was taken, 0 on
-// Cancel.
+// The name dialog (template dialog_id::kNameEntry) for a new archive; ends with 1 when a name was
+// taken, 0 on Cancel.
 MRESULT NewArchiveDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // A typed name with ".zip" appended unless it already ends so, in any case.

@@ -2,6 +2,7 @@
 
 #include "operations/list_files.h"
 #include "platform/core/control_constants.h"
+#include "resources/resource_ids.h"
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
 #include "shell/help_requests.h"
@@ -25,7 +26,7 @@ void InitFileDlg(FILEDLG& dialog) {
 
 MRESULT FileDlgHookProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     if (msg == WM_HELP) {
-        DisplayHelpPanel(5102);
+        DisplayHelpPanel(panel_id::kOpen);
         return nullptr;
     }
     return WinDefFileDlgProc(hwnd, msg, mp1, mp2);
@@ -42,7 +43,7 @@ std::string FolderOf(const std::string& file) {
 void OpenArchiveDialog(std::string& lastOpenDir) {
     FILEDLG dialog;
     InitFileDlg(dialog);
-    const std::string open = LoadText(3004);
+    const std::string open = LoadText(text_id::kOpenTitle);
     dialog.pszTitle = open.c_str();
     dialog.pszOKButton = open.c_str();
 
@@ -50,7 +51,7 @@ void OpenArchiveDialog(std::string& lastOpenDir) {
     if (!folder.empty() && folder.back() != '/') {
         folder += '/';
     }
-    dialog.szFullFile = folder + LoadText(3010);
+    dialog.szFullFile = folder + LoadText(text_id::kZipPattern);
     dialog.otherFilters = {kAllFiles};
 
     if (WinFileDlg(HWND_DESKTOP, AppGlobals.hwndFrame, &dialog) != 0 && dialog.lReturn == DID_OK) {

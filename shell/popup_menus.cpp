@@ -6,15 +6,15 @@
 #include "platform/core/control_constants.h"
 #include "platform/core/dialog_api.h"
 #include "platform/core/window_system.h"
+#include "resources/resource_ids.h"
 #include "shell/app_globals.h"
+#include "shell/archive_state.h"
 #include "shell/menu_states.h"
 
 namespace kelvo {
 
 namespace {
 
-constexpr ULONG kBackgroundMenu = 1310;
-constexpr ULONG kRecordMenu = 1410;
 constexpr char kPopupFont[] = "10.System Proportional";
 
 }  // namespace
@@ -22,17 +22,15 @@ constexpr char kPopupFont[] = "10.System Proportional";
 void ShowContainerPopup(PRECORDCORE record) {
     const HWND client = AppGlobals.hwndClient;
     const HWND container = AppGlobals.hwndContainer;
-    HWND menu = 0;
-    if (record == nullptr) {
-        menu = WinLoadMenu(client, 0, kBackgroundMenu);
-        SetMenuItemDisabled(menu, 1311,
-                            AppGlobals.ArchivePath.empty() || AppGlobals.fCommentOpen != 0);
-    } else {
+    USHORT popup = menu_id::kContainerPopup;
+    if (record != nullptr) {
+        // Marked before the state is read: the record pop-up acts on it.
         WinSendMsg(container, CM_SETRECORDEMPHASIS, MPFROMP(record),
                    MPFROM2SHORT(TRUE, CRA_SELECTED));
-        menu = WinLoadMenu(client, 0, kRecordMenu);
-        SetMenuItemDisabled(menu, 1124, AppGlobals.cViewers > 1);
+        popup = menu_id::kRecordPopup;
     }
+    HWND menu = WinLoadMenu(client, 0, popup);
+    SetPopupItems(menu, popup, QueryArchiveState());
     WinSetPresParam(menu, PP_FONTNAMESIZE, sizeof kPopupFont, const_cast<char*>(kPopupFont));
     POINTL at{};
     WinQueryPointerPos(HWND_DESKTOP, &at);

@@ -5,6 +5,7 @@
 #include "platform/core/control_constants.h"
 #include "platform/core/dialog_api.h"
 #include "platform/core/window_system.h"
+#include "resources/resource_ids.h"
 
 namespace kelvo {
 
@@ -12,7 +13,7 @@ namespace {
 
 constexpr ULONG kBlinkTimer = 0x7FFE;
 constexpr ULONG kBlinkMilliseconds = 400;
-constexpr USHORT kIconStatic = 4000;
+constexpr USHORT kIconStatic = dialog_id::kProductInfoIcon;
 
 struct ProductInfoState {
     HPOINTER colour = 0;  // the program icon
@@ -30,8 +31,8 @@ MRESULT ProductInfoDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_INITDLG: {
             auto state = std::make_unique<ProductInfoState>();
-            state->colour = WinLoadPointer(HWND_DESKTOP, 0, 4000);
-            state->grey = WinLoadPointer(HWND_DESKTOP, 0, 4011);
+            state->colour = WinLoadPointer(HWND_DESKTOP, 0, image_id::kProgramIcon);
+            state->grey = WinLoadPointer(HWND_DESKTOP, 0, image_id::kProgramIconGrey);
             WinSetWindowPtr(hwnd, QWL_USER, state.release());
             WinStartTimer(WinQueryAnchorBlock(hwnd), hwnd, kBlinkTimer, kBlinkMilliseconds);
             return nullptr;

@@ -5,7 +5,7 @@
 
 namespace kelvo {
 
-// Template 2990; closes only through OK.
+// Template dialog_id::kProductInfo; closes only through OK.
 MRESULT ProductInfoDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 }  // namespace kelvo

@@ -7,6 +7,7 @@
 #include "platform/core/help_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
+#include "resources/resource_ids.h"
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
 #include "shell/help_requests.h"
@@ -18,8 +19,8 @@ namespace kelvo {
 
 namespace {
 
-constexpr ULONG kProgramName = 3001;
-constexpr ULONG kFrameResources = 4000;
+constexpr ULONG kProgramName = text_id::kProgramName;
+constexpr ULONG kFrameResources = kMainFrameResources;
 
 }  // namespace
 

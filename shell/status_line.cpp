@@ -3,6 +3,7 @@
 #include "catalogue/member_record.h"
 #include "platform/core/container_api.h"
 #include "platform/core/window_system.h"
+#include "resources/resource_ids.h"
 #include "shell/app_globals.h"
 #include "shell/load_text.h"
 
@@ -10,8 +11,8 @@ namespace kelvo {
 
 namespace {
 
-constexpr ULONG kBytesIn = 3025;
-constexpr ULONG kMarkedFiles = 3027;
+constexpr ULONG kBytesIn = text_id::kBytesIn;
+constexpr ULONG kMarkedFiles = text_id::kMarkedFiles;
 
 void PaintToolbarBand(HPS hps, LONG cx, LONG cy) {
     RECTL band{0, cy - kToolbarBandHeight, cx, cy};

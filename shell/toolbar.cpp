@@ -5,7 +5,10 @@
 #include "platform/core/constants.h"
 #include "platform/core/container_api.h"
 #include "platform/core/window_system.h"
+#include "resources/resource_ids.h"
 #include "shell/app_globals.h"
+#include "shell/archive_state.h"
+#include "shell/command_table.h"
 
 namespace kelvo {
 
@@ -36,8 +39,10 @@ void CreateToolbar(HWND client) {
                                       0, 0, 0, client, HWND_TOP, id, nullptr, nullptr);
         AppGlobals.hwndToolButton[id - kFirstToolButton] = button;
     }
-    for (USHORT id : {100, 101, 102, 112}) {
-        Enable(id, true);
+    for (const Command& command : Commands()) {
+        if (command.button != 0 && command.offered == Offered::kAlways) {
+            Enable(command.button, true);
+        }
     }
 }
 
@@ -49,23 +54,16 @@ void LayoutToolbar(SHORT cy) {
     }
 }
 
-void UpdateToolbar() {
-    const HWND container = AppGlobals.hwndContainer;
-    CNRINFO info{};
-    WinSendMsg(container, CM_QUERYCNRINFO, MPFROMP(&info), MPFROMLONG(sizeof info));
-    const bool open = !AppGlobals.ArchivePath.empty();
-    const bool records = open && info.cRecords != 0;
-    const bool selected =
-        records && PVOIDFROMMP(WinSendMsg(container, CM_QUERYRECORDEMPHASIS, MPFROMLONG(CMA_FIRST),
-                                          MPFROMSHORT(CRA_SELECTED))) != nullptr;
-    Enable(103, open);
-    Enable(104, records);
-    Enable(105, selected);
-    Enable(106, selected && AppGlobals.cViewers <= 1);
-    Enable(107, open && AppGlobals.fCommentOpen == 0);
-    for (USHORT id = 108; id <= 111; ++id) {
-        Enable(id, records);
+void SetToolbarStates(const ArchiveState& state) {
+    for (const Command& command : Commands()) {
+        if (command.button != 0) {
+            Enable(command.button, IsOffered(command, state));
+        }
     }
+}
+
+void UpdateToolbar() {
+    SetToolbarStates(QueryArchiveState());
 }
 
 }  // namespace kelvo
