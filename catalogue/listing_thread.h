@@ -8,8 +8,8 @@
 
 #include "catalogue/file_kind.h"
 #include "platform/core/types.h"
-#include "settings/settings_record.h"
 #include "resources/resource_ids.h"
+#include "settings/settings_record.h"
 
 namespace kelvo {
 

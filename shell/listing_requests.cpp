@@ -9,6 +9,7 @@
 #include "platform/core/container_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
+#include "resources/resource_ids.h"
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
 #include "shell/load_text.h"
@@ -20,8 +21,6 @@
 namespace kelvo {
 
 namespace {
-
-constexpr ULONG kFilesInserted = 3048;
 
 bool FileExists(const std::string& archive) {
     FILESTATUS3 status;
@@ -42,14 +41,15 @@ void ShowProgress(ULONG inserted) {
     if (inserted == 0) {
         AppGlobals.szStatus.clear();
     } else {
-        AppGlobals.szStatus.set(ProgressStatusText(inserted, LoadText(kFilesInserted)));
+        AppGlobals.szStatus.set(ProgressStatusText(inserted, LoadText(text_id::kFilesInserted)));
     }
     InvalidateStatusLine();
 }
 
 void ShowListed(const ListingReport& report) {
     const ListingResult& result = report.result;
-    const StatusStrings strings{LoadText(3028), LoadText(3025), LoadText(3026)};
+    const StatusStrings strings{LoadText(text_id::kBytesArchiveSize), LoadText(text_id::kBytesIn),
+                                LoadText(text_id::kFilesEnd)};
     AppGlobals.szStatus.set(ListingStatusText(QueryFileSize(AppGlobals.ArchivePath.get()),
                                               result.totalLength, result.totalFiles, strings));
     UpdateToolbar();
