@@ -110,7 +110,7 @@ constexpr auto kSettingsControls = std::to_array<ControlTemplate>({
      2501, 6, 21, 314, 167},
 });
 
-// The settings pages name their unaddressed statics 1, as the description does.
+// The settings pages give their statics that no code addresses the id 1.
 constexpr auto kSetupPage = std::to_array<ControlTemplate>({
     {WC_STATIC, "Default Load Path:", kText, 1, 20, 119, 120, 8},
     {WC_ENTRYFIELD, "", kEntry, 2601, 22, 107, 172, 8},

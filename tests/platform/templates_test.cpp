@@ -1,5 +1,5 @@
-// The menus, accelerator table and dialog templates, compared item by item with the program's
-// description, and the look-up calls that find them.
+// The menus, accelerator table and dialog templates, compared item by item with the ids, texts,
+// styles and geometry each window must have, and the look-up calls that find them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -137,12 +137,12 @@ void ExpectItems(std::span<const ExpectedItem> expected, std::span<const MenuIte
         EXPECT_EQ(actual[i].id, expected[i].id) << where;
         EXPECT_EQ(actual[i].text, expected[i].text) << where;
         EXPECT_EQ(actual[i].style, expected[i].style) << where;
-        EXPECT_EQ(actual[i].attribute, 0u) << where << ": no initial attribute is described";
+        EXPECT_EQ(actual[i].attribute, 0u) << where << ": a menu item starts with no attribute";
         ExpectItems(expected[i].submenu, actual[i].submenu, where);
     }
 }
 
-TEST(MenuTemplates, EveryMenuHasTheDescribedItemTree) {
+TEST(MenuTemplates, EveryMenuHasItsItemTree) {
     for (const ExpectedMenu& menu : kMenus) {
         const MenuResource* actual = FindMenuResource(menu.id);
         ASSERT_NE(actual, nullptr) << menu.id;
@@ -188,7 +188,7 @@ const MenuItemResource* FindItem(std::span<const MenuItemResource> items, USHORT
     return nullptr;
 }
 
-TEST(AcceleratorTemplates, FunctionKeysGiveTheDescribedCommands) {
+TEST(AcceleratorTemplates, FunctionKeysGiveTheirCommands) {
     struct Key {
         LONG key;
         std::string_view name;
@@ -402,8 +402,8 @@ const std::array<ExpectedControl, 3> k2720 = {{
     {2722, BTN, "Extract", kCheckBox, 71, 51, 72, 10},
 }};
 
-// Positions of the name, version and contact lines are not described; their texts, fonts and
-// centring are, and so are the icon and the button.
+// The name, version and contact lines may sit anywhere; their texts, fonts and centring are
+// fixed, and so are the icon and the button.
 constexpr ULONG kCentre = V | SS_TEXT | DT_CENTER;
 const std::array<ExpectedControl, 11> k2990 = {{
     {1, STA, "Kelvo", kCentre, 50, 116, 104, 18, "20.Tms Rmn"},
@@ -433,7 +433,7 @@ const std::array<ExpectedDialog, 11> kDialogs = {{
     {2990, "Product Information", kFrame, FCF_TITLEBAR, 32, -2, 181, 148, k2990},
 }};
 
-TEST(DialogTemplates, EveryDialogHasTheDescribedFrameAndControls) {
+TEST(DialogTemplates, EveryDialogHasItsFrameAndControls) {
     for (const ExpectedDialog& want : kDialogs) {
         SCOPED_TRACE("dialog " + std::to_string(want.id));
         const DialogTemplate* got = FindDialogTemplate(want.id);
