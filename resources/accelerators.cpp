@@ -3,7 +3,7 @@
 
 #include "platform/core/constants.h"
 #include "platform/core/control_constants.h"
-#include "resources/resource_types.h"
+#include "resources/program_resources.h"
 
 namespace kelvo {
 
@@ -38,13 +38,8 @@ static_assert(UniqueKeys());
 
 }  // namespace
 
-const AcceleratorTableResource* FindAcceleratorResource(ULONG id) {
-    for (const AcceleratorTableResource& table : kTables) {
-        if (table.id == id) {
-            return &table;
-        }
-    }
-    return nullptr;
+std::span<const AcceleratorTableResource> ProgramAccelerators() {
+    return kTables;
 }
 
 }  // namespace kelvo

@@ -4,7 +4,7 @@
 
 #include "platform/core/constants.h"
 #include "platform/core/control_constants.h"
-#include "resources/resource_types.h"
+#include "resources/program_resources.h"
 
 namespace kelvo {
 
@@ -193,13 +193,8 @@ static_assert(CheckMenus());
 
 }  // namespace
 
-const MenuResource* FindMenuResource(ULONG id) {
-    for (const MenuResource& menu : kMenus) {
-        if (menu.id == id) {
-            return &menu;
-        }
-    }
-    return nullptr;
+std::span<const MenuResource> ProgramMenus() {
+    return kMenus;
 }
 
 }  // namespace kelvo
