@@ -3,8 +3,8 @@
 
 #include "platform/core/constants.h"
 #include "platform/core/control_constants.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
-#include "resources/resource_types.h"
 
 namespace kelvo {
 
@@ -40,13 +40,8 @@ static_assert(UniqueKeys());
 
 }  // namespace
 
-const AcceleratorTableResource* FindAcceleratorResource(ULONG id) {
-    for (const AcceleratorTableResource& table : kTables) {
-        if (table.id == id) {
-            return &table;
-        }
-    }
-    return nullptr;
+std::span<const AcceleratorTableResource> ProgramAccelerators() {
+    return kTables;
 }
 
 }  // namespace kelvo

@@ -6,7 +6,7 @@
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/constants.h"
 #include "platform/core/control_constants.h"
-#include "resources/resource_types.h"
+#include "resources/program_resources.h"
 
 namespace kelvo {
 
@@ -309,13 +309,8 @@ static_assert(IdsInRange(kDialogs[0]) && IdsInRange(kDialogs[1], kAddBorrows) &&
 
 }  // namespace
 
-const DialogTemplate* FindDialogTemplate(ULONG id) {
-    for (const DialogTemplate& dialog : kDialogs) {
-        if (dialog.id == id) {
-            return &dialog;
-        }
-    }
-    return nullptr;
+std::span<const DialogTemplate> ProgramDialogs() {
+    return kDialogs;
 }
 
 }  // namespace kelvo

@@ -2,9 +2,8 @@
 // the program asks for, each a title and a few paragraphs for the user.
 #include <algorithm>
 #include <array>
-#include <cctype>
 
-#include "resources/resource_types.h"
+#include "resources/program_resources.h"
 
 namespace kelvo {
 
@@ -262,22 +261,10 @@ constexpr bool UniqueFilledPanels() {
 }
 static_assert(UniqueFilledPanels());
 
-bool SameName(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        return std::tolower(static_cast<unsigned char>(x)) ==
-               std::tolower(static_cast<unsigned char>(y));
-    });
-}
-
 }  // namespace
 
-const HelpLibraryResource* FindHelpLibrary(std::string_view fileName) {
-    for (const HelpLibraryResource& library : kLibraries) {
-        if (SameName(library.name, fileName)) {
-            return &library;
-        }
-    }
-    return nullptr;
+std::span<const HelpLibraryResource> ProgramHelpLibraries() {
+    return kLibraries;
 }
 
 }  // namespace kelvo

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "platform/core/control_constants.h"
-#include "resources/resource_types.h"
+#include "resources/program_resources.h"
 
 namespace kelvo {
 
@@ -77,22 +77,12 @@ static_assert(UniqueItems());
 
 }  // namespace
 
-const HelpTableResource* FindHelpTable(ULONG id) {
-    for (const HelpTableResource& table : kTables) {
-        if (table.id == id) {
-            return &table;
-        }
-    }
-    return nullptr;
+std::span<const HelpTableResource> ProgramHelpTables() {
+    return kTables;
 }
 
-const HelpSubtableResource* FindHelpSubtable(ULONG id) {
-    for (const HelpSubtableResource& subtable : kSubtables) {
-        if (subtable.id == id) {
-            return &subtable;
-        }
-    }
-    return nullptr;
+std::span<const HelpSubtableResource> ProgramHelpSubtables() {
+    return kSubtables;
 }
 
 }  // namespace kelvo

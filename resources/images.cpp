@@ -1,6 +1,6 @@
 // The images: pointers 4000 and 4011 to 4020, toolbar bitmaps 100 to 112. Each XPM file is C
 // source declaring NAME_xpm.
-#include "resources/images.h"
+#include "resources/program_resources.h"
 
 #include <algorithm>
 #include <array>
@@ -75,12 +75,7 @@ static_assert(std::ranges::is_sorted(kImages, {}, &ImageResource::id));
 
 }  // namespace
 
-const ImageResource* FindImage(ULONG id) {
-    auto it = std::ranges::lower_bound(kImages, id, {}, &ImageResource::id);
-    return it != kImages.end() && it->id == id ? &*it : nullptr;
-}
-
-std::span<const ImageResource> AllImages() {
+std::span<const ImageResource> ProgramImages() {
     return kImages;
 }
 

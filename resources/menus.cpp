@@ -4,8 +4,8 @@
 
 #include "platform/core/constants.h"
 #include "platform/core/control_constants.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
-#include "resources/resource_types.h"
 
 namespace kelvo {
 
@@ -196,13 +196,8 @@ static_assert(CheckMenus());
 
 }  // namespace
 
-const MenuResource* FindMenuResource(ULONG id) {
-    for (const MenuResource& menu : kMenus) {
-        if (menu.id == id) {
-            return &menu;
-        }
-    }
-    return nullptr;
+std::span<const MenuResource> ProgramMenus() {
+    return kMenus;
 }
 
 }  // namespace kelvo

@@ -1,4 +1,4 @@
-#include "resources/string_table.h"
+#include "resources/program_resources.h"
 
 #include <algorithm>
 #include <array>
@@ -81,14 +81,8 @@ static_assert(kStringTable.size() == kLastStringId - kFirstStringId + 1);
 
 }  // namespace
 
-std::string_view FindStringResource(ULONG id) {
-    const auto it = std::lower_bound(
-        kStringTable.begin(), kStringTable.end(), id,
-        [](const StringResource& entry, ULONG wanted) { return entry.id < wanted; });
-    if (it == kStringTable.end() || it->id != id) {
-        return {};
-    }
-    return it->text;
+std::span<const StringResource> ProgramStrings() {
+    return kStringTable;
 }
 
 }  // namespace kelvo

@@ -7,6 +7,7 @@
 #include "platform/core/help_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
@@ -72,6 +73,8 @@ int KelvoMain(int argc, char** argv) {
     // Every run starts from the state of a fresh process.
     ResetAppGlobals();
     ProgramSettings() = SettingsRecord{};
+    // Before any window is made: menus, dialogs, strings and images are looked up in them.
+    RegisterProgramResources();
 
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine command = ReadCommandLine(arguments);

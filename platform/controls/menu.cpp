@@ -6,8 +6,8 @@
 #include "platform/core/builtin_classes.h"
 #include "platform/core/dialog_api.h"
 #include "platform/core/input_messages.h"
+#include "platform/core/resource_registry.h"
 #include "platform/core/window_table.h"
-#include "resources/resource_types.h"
 
 namespace kelvo {
 
@@ -162,8 +162,8 @@ void RegisterMenuClass() {
     WindowTable::instance().registerClass({WC_MENU, MenuWndProc, 0, 8, WindowKind::Menu});
 }
 
-HWND WinLoadMenu(HWND owner, HMODULE, ULONG id) {
-    const MenuResource* resource = FindMenuResource(id);
+HWND WinLoadMenu(HWND owner, HMODULE module, ULONG id) {
+    const MenuResource* resource = FindMenuResource(module, id);
     if (resource == nullptr || owner == 0) {
         return 0;
     }

@@ -2,8 +2,8 @@
 #include <cctype>
 
 #include "platform/core/builtin_classes.h"
+#include "platform/core/resource_registry.h"
 #include "platform/core/window_table.h"
-#include "resources/resource_types.h"
 
 namespace kelvo {
 
@@ -35,15 +35,17 @@ bool TranslateAccelerator(HWND hwnd, MPARAM mp1, MPARAM mp2) {
     }
     HWND frame = TopLevelOf(hwnd);
     ULONG tableId = 0;
+    HMODULE module = 0;
     bool enabled = false;
     OnOwnerThread(frame, [&](Window& w) {
         if ((w.frameFlags & FCF_ACCELTABLE) != 0) {
             tableId = w.resourceId;
+            module = w.resourceModule;
         }
         enabled = (w.style & WS_DISABLED) == 0;
     });
     const AcceleratorTableResource* table =
-        tableId != 0 ? FindAcceleratorResource(tableId) : nullptr;
+        tableId != 0 ? FindAcceleratorResource(module, tableId) : nullptr;
     if (table == nullptr || !enabled) {
         return false;
     }

@@ -8,8 +8,9 @@ namespace kelvo {
 
 // What a frame is created with beyond an ordinary window.
 struct FrameExtras {
-    ULONG flags = 0;       // FCF_*
-    ULONG resourceId = 0;  // menu, icon and accelerator table; a dialog's template
+    ULONG flags = 0;             // FCF_*
+    ULONG resourceId = 0;        // menu, icon and accelerator table; a dialog's template
+    HMODULE resourceModule = 0;  // the module that holds them
     bool dialog = false;
     bool messageBox = false;
     ULONG messageStyle = 0;

@@ -3,8 +3,10 @@
 #include <atomic>
 #include <map>
 #include <mutex>
+#include <utility>
 
 #include "platform/core/input_messages.h"
+#include "platform/core/resource_registry.h"
 #include "platform/core/window_system.h"
 #include "platform/display/display.h"
 
@@ -18,26 +20,27 @@ class PointerTable {
         static PointerTable table;
         return table;
     }
-    HPOINTER load(ULONG id) {
+    HPOINTER load(HMODULE module, ULONG id) {
         std::lock_guard lock(mutex_);
         HPOINTER handle = next_++;
-        resources_[handle] = id;
+        resources_[handle] = {module, id};
         return handle;
     }
     bool destroy(HPOINTER handle) {
         std::lock_guard lock(mutex_);
         return resources_.erase(handle) != 0;
     }
-    ULONG resourceOf(HPOINTER handle) {
+    // The module and id the pointer was loaded from; {0, 0} when it is not a loaded pointer.
+    std::pair<HMODULE, ULONG> resourceOf(HPOINTER handle) {
         std::lock_guard lock(mutex_);
         auto it = resources_.find(handle);
-        return it != resources_.end() ? it->second : 0;
+        return it != resources_.end() ? it->second : std::pair<HMODULE, ULONG>{};
     }
 
   private:
     std::mutex mutex_;
     HPOINTER next_ = 0x1000;  // below are the system pointers
-    std::map<HPOINTER, ULONG> resources_;
+    std::map<HPOINTER, std::pair<HMODULE, ULONG>> resources_;
 };
 
 std::array<std::atomic<bool>, 0x40> keysDown{};
@@ -47,8 +50,11 @@ std::atomic<HPOINTER> currentPointer{SPTR_ARROW};
 
 }  // namespace
 
-HPOINTER WinLoadPointer(HWND, HMODULE, ULONG id) {
-    return PointerTable::instance().load(id);
+HPOINTER WinLoadPointer(HWND, HMODULE module, ULONG id) {
+    if (FindImageResource(module, id) == nullptr) {
+        return 0;
+    }
+    return PointerTable::instance().load(module, id);
 }
 
 BOOL WinDestroyPointer(HPOINTER pointer) {
@@ -71,7 +77,11 @@ HPOINTER WinQueryPointer(HWND) {
 }
 
 ULONG QueryPointerResourceId(HPOINTER pointer) {
-    return PointerTable::instance().resourceOf(pointer);
+    return PointerTable::instance().resourceOf(pointer).second;
+}
+
+HMODULE QueryPointerResourceModule(HPOINTER pointer) {
+    return PointerTable::instance().resourceOf(pointer).first;
 }
 
 BOOL WinQueryPointerPos(HWND, POINTL* point) {

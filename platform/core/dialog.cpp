@@ -7,9 +7,9 @@
 
 #include "platform/core/builtin_classes.h"
 #include "platform/core/dialog_api.h"
+#include "platform/core/resource_types.h"
 #include "platform/core/tab_order.h"
 #include "platform/core/window_table.h"
-#include "resources/resource_types.h"
 
 namespace kelvo {
 

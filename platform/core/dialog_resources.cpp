@@ -1,11 +1,11 @@
-// Dialogs and menus loaded from the program's resources by id.
+// Dialogs loaded from the registered resources by module and id.
 #include "platform/core/dialog_api.h"
-#include "resources/resource_types.h"
+#include "platform/core/resource_registry.h"
 
 namespace kelvo {
 
-HWND WinLoadDlg(HWND parent, HWND owner, PFNWP proc, HMODULE, ULONG id, PVOID params) {
-    return WinCreateDlg(parent, owner, proc, FindDialogTemplate(id), params);
+HWND WinLoadDlg(HWND parent, HWND owner, PFNWP proc, HMODULE module, ULONG id, PVOID params) {
+    return WinCreateDlg(parent, owner, proc, FindDialogTemplate(module, id), params);
 }
 
 ULONG WinDlgBox(HWND parent, HWND owner, PFNWP proc, HMODULE module, ULONG id, PVOID params) {

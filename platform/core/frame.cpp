@@ -102,7 +102,8 @@ MRESULT FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 }
 
 HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, ULONG* createFlags, PCSZ clientClass,
-                        PCSZ title, ULONG clientStyle, HMODULE, ULONG resourceId, HWND* client) {
+                        PCSZ title, ULONG clientStyle, HMODULE module, ULONG resourceId,
+                        HWND* client) {
     ULONG flags = createFlags != nullptr ? *createFlags : 0;
     CREATESTRUCT cs;
     cs.hwndParent = parent;
@@ -118,7 +119,7 @@ HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, ULONG* createFlags, PCSZ 
         cs.x = screenCx / 10;
         cs.y = screenCy - cs.cy - screenCy / 10;
     }
-    FrameExtras extras{flags, resourceId};
+    FrameExtras extras{flags, resourceId, module};
     HWND frame = CreateWindowWith(cs, &extras);
     if (frame == 0) {
         return 0;
@@ -133,7 +134,7 @@ HWND WinCreateStdWindow(HWND parent, ULONG frameStyle, ULONG* createFlags, PCSZ 
         *client = clientWindow;
     }
     if ((flags & FCF_MENU) != 0) {
-        WinLoadMenu(frame, 0, resourceId);
+        WinLoadMenu(frame, module, resourceId);
     }
     LayOutFrame(frame);
     if ((frameStyle & WS_VISIBLE) != 0) {

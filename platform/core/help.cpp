@@ -14,8 +14,8 @@
 #include "platform/core/builtin_classes.h"
 #include "platform/core/help_api.h"
 #include "platform/core/help_links.h"
+#include "platform/core/resource_registry.h"
 #include "platform/core/window_table.h"
-#include "resources/resource_types.h"
 
 namespace kelvo {
 
@@ -35,6 +35,7 @@ class HelpInstance : public ControlData {
     bool showPanelId = false;
     const HelpLibraryResource* library = nullptr;
     const HelpTableResource* table = nullptr;  // nullptr: panels by id only
+    HMODULE tableModule = 0;                   // holds the table and its subtables
     std::vector<HWND> frames;                  // associated, the newest last
     bool shown = false;                        // the help window is open
 };
@@ -117,8 +118,10 @@ const HelpTableEntry* RowFor(const HelpInstance& instance, HWND window) {
     return nullptr;
 }
 
-std::optional<USHORT> SubtablePanel(const HelpTableEntry& row, USHORT item) {
-    if (const HelpSubtableResource* subtable = FindHelpSubtable(row.subtable)) {
+std::optional<USHORT> SubtablePanel(const HelpInstance& instance, const HelpTableEntry& row,
+                                    USHORT item) {
+    if (const HelpSubtableResource* subtable =
+            FindHelpSubtable(instance.tableModule, row.subtable)) {
         for (const HelpSubtableEntry& entry : subtable->entries) {
             if (entry.item == item) {
                 return entry.panel;
@@ -153,7 +156,7 @@ ULONG ExtendedHelp(HWND hwnd, HelpInstance& instance, HWND window) {
 ULONG HelpIndex(HWND hwnd, HelpInstance& instance, HWND window) {
     for (HWND w : {window, NewestFrame(instance)}) {
         if (const HelpTableEntry* row = RowFor(instance, w)) {
-            if (std::optional<USHORT> panel = SubtablePanel(*row, SC_HELPINDEX)) {
+            if (std::optional<USHORT> panel = SubtablePanel(instance, *row, SC_HELPINDEX)) {
                 return ShowPanel(hwnd, instance, *panel);
             }
         }
@@ -174,7 +177,7 @@ ULONG MenuItemHelp(HWND hwnd, HelpInstance& instance, HWND window, USHORT item) 
         return HMERR_NO_HELP_TABLE;
     }
     // An item without a panel of its own gets the window's extended help.
-    std::optional<USHORT> panel = SubtablePanel(*row, item);
+    std::optional<USHORT> panel = SubtablePanel(instance, *row, item);
     return ShowPanel(hwnd, instance, panel.value_or(row->extendedPanel));
 }
 
@@ -266,8 +269,9 @@ HWND WinCreateHelpInstance(HAB, HELPINIT* init) {
     }
     const HelpTableResource* table = nullptr;
     if (init->phtHelpTable != 0) {
-        table = (init->phtHelpTable >> 16) == 0xFFFF ? FindHelpTable(init->phtHelpTable & 0xFFFF)
-                                                     : nullptr;
+        table = (init->phtHelpTable >> 16) == 0xFFFF
+                    ? FindHelpTable(init->hmodHelpTableModule, init->phtHelpTable & 0xFFFF)
+                    : nullptr;
         if (table == nullptr) {
             return fail(HMERR_LOAD_TABLE);
         }
@@ -284,6 +288,7 @@ HWND WinCreateHelpInstance(HAB, HELPINIT* init) {
     instance->showPanelId = init->fShowPanelId == CMIC_SHOW_PANEL_ID;
     instance->library = library;
     instance->table = table;
+    instance->tableModule = init->hmodHelpTableModule;
     w->control = std::move(instance);
     init->ulReturnCode = 0;
     return hwnd;

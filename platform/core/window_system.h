@@ -116,7 +116,8 @@ BOOL WinDestroyPointer(HPOINTER pointer);
 HPOINTER WinQuerySysPointer(HWND desktop, LONG id, BOOL copy);
 BOOL WinSetPointer(HWND desktop, HPOINTER pointer);
 HPOINTER WinQueryPointer(HWND desktop);
-ULONG QueryPointerResourceId(HPOINTER pointer);  // 0 for system and unknown pointers
+ULONG QueryPointerResourceId(HPOINTER pointer);        // 0 for system and unknown pointers
+HMODULE QueryPointerResourceModule(HPOINTER pointer);  // the module the pointer came from
 BOOL WinQueryPointerPos(HWND desktop, POINTL* point);
 LONG WinQuerySysValue(HWND desktop, LONG id);
 LONG WinGetKeyState(HWND desktop, LONG virtualKey);  // 0x8000 set while the key is down

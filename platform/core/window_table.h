@@ -59,6 +59,7 @@ struct Window {
     bool enabledBeforeLock = true;
     ULONG frameFlags = 0;
     ULONG resourceId = 0;
+    HMODULE resourceModule = 0;
     HPOINTER icon = 0;
     std::unique_ptr<ControlData> control;
 };

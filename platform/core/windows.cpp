@@ -29,6 +29,7 @@ WindowInfo InfoOf(const Window& w, HWND parent, HWND owner, USHORT id) {
     info.cy = w.cy;
     info.frameFlags = w.frameFlags;
     info.resourceId = w.resourceId;
+    info.resourceModule = w.resourceModule;
     info.dialog = w.dialog;
     info.messageBox = w.messageBox;
     info.messageStyle = w.messageStyle;
@@ -100,6 +101,7 @@ HWND CreateWindowWith(const CREATESTRUCT& cs, const FrameExtras* frame) {
     if (frame != nullptr) {
         window->frameFlags = frame->flags;
         window->resourceId = frame->resourceId;
+        window->resourceModule = frame->resourceModule;
         window->dialog = frame->dialog;
         window->messageBox = frame->messageBox;
         window->messageStyle = frame->messageStyle;

@@ -40,11 +40,12 @@ struct WindowInfo {
     ULONG style = 0;
     std::string text;
     LONG x = 0, y = 0, cx = 0, cy = 0;
-    ULONG frameFlags = 0;     // frames: the creation flags
-    ULONG resourceId = 0;     // frames: menu, icon and accelerators; dialogs: the template
-    bool dialog = false;      // a frame made from a dialog template
-    bool messageBox = false;  // a frame that asks a message box's question
-    ULONG messageStyle = 0;   // message boxes: MB_* style (buttons, icon, default button)
+    ULONG frameFlags = 0;        // frames: the creation flags
+    ULONG resourceId = 0;        // frames: menu, icon and accelerators; dialogs: the template
+    HMODULE resourceModule = 0;  // the module that holds them
+    bool dialog = false;         // a frame made from a dialog template
+    bool messageBox = false;     // a frame that asks a message box's question
+    ULONG messageStyle = 0;      // message boxes: MB_* style (buttons, icon, default button)
 };
 
 // A menu's items as the user sees them. `text` keeps "~" before the mnemonic and "\t" before the

@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "platform/core/dialog_api.h"
+#include "platform/core/resource_types.h"
 #include "platform/core/tab_order.h"
 #include "platform/display/scripted/scripted_display.h"
 #include "probe_window.h"
-#include "resources/resource_types.h"
 #include "window_thread.h"
 
 namespace kelvo::testing {

@@ -13,8 +13,9 @@
 #include "platform/core/dialog_api.h"
 #include "platform/core/help_api.h"
 #include "platform/core/help_links.h"
+#include "platform/core/resource_registry.h"
 #include "platform/display/scripted/scripted_display.h"
-#include "resources/resource_types.h"
+#include "resources/program_resources.h"
 #include "window_thread.h"
 
 namespace kelvo::testing {
@@ -62,6 +63,7 @@ std::string TitleOf(USHORT panel) {
 class HelpTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        RegisterProgramResources();
         keysPanel = 5600;
         SetDisplay(&display);
         frame = thread.run([this] {
@@ -357,6 +359,7 @@ void CollectItems(std::span<const MenuItemResource> items, std::set<USHORT>& ids
 }
 
 TEST(HelpLibraryTest, EveryPanelTheProgramNamesIsInTheLibrary) {
+    RegisterProgramResources();
     const HelpLibraryResource* library = FindHelpLibrary("KELVO.HLP");
     ASSERT_NE(library, nullptr);
     std::set<USHORT> inLibrary;
@@ -379,16 +382,16 @@ TEST(HelpLibraryTest, EveryPanelTheProgramNamesIsInTheLibrary) {
                               5202, 5203, 5204, 5205, 5300, 5304, 5310, 5311, 5312, 5313, 5314,
                               5320, 5330, 5400, 5401, 5402, 5403, 5404, 5405, 5500, 5600};
     // ... and those of the help table and its subtable, whose items are the main menu's.
-    const HelpTableResource* table = FindHelpTable(4000);
+    const HelpTableResource* table = FindHelpTable(NULLHANDLE, 4000);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->entries.size(), 4u);
     for (const HelpTableEntry& row : table->entries) {
         named.insert(row.extendedPanel);
     }
-    const HelpSubtableResource* subtable = FindHelpSubtable(4000);
+    const HelpSubtableResource* subtable = FindHelpSubtable(NULLHANDLE, 4000);
     ASSERT_NE(subtable, nullptr);
     std::set<USHORT> menuItems;
-    CollectItems(FindMenuResource(4000)->items, menuItems);
+    CollectItems(FindMenuResource(NULLHANDLE, 4000)->items, menuItems);
     for (const HelpSubtableEntry& entry : subtable->entries) {
         named.insert(entry.panel);
         EXPECT_EQ(menuItems.count(entry.item), 1u) << entry.item;

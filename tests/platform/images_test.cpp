@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "resources/images.h"
+#include "platform/core/resource_registry.h"
+#include "resources/program_resources.h"
 
 namespace kelvo {
 namespace {
@@ -125,7 +126,7 @@ std::set<std::string> ColoursUsed(const Pixels& pixels) {
 TEST(ImagesTest, EveryNamedImageHasItsSizeAndColours) {
     for (const ExpectedImage& e : kExpected) {
         SCOPED_TRACE(::testing::Message() << e.id << " (" << e.what << ")");
-        const ImageResource* image = FindImage(e.id);
+        const ImageResource* image = FindImageResource(NULLHANDLE, e.id);
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->id, e.id);
         Pixels pixels = Parse(*image);
@@ -151,10 +152,10 @@ TEST(ImagesTest, EveryNamedImageHasItsSizeAndColours) {
 TEST(ImagesTest, TheTableHoldsExactlyTheNamedImagesEachDrawnDifferently) {
     std::vector<ULONG> ids;
     std::set<std::vector<std::string>> drawings;
-    for (const ImageResource& image : AllImages()) {
+    for (const ImageResource& image : ProgramImages()) {
         ids.push_back(image.id);
         drawings.emplace(image.xpm.begin(), image.xpm.end());
-        EXPECT_EQ(FindImage(image.id), &image);
+        EXPECT_EQ(FindImageResource(NULLHANDLE, image.id), &image);
     }
     std::vector<ULONG> expected;
     for (const ExpectedImage& e : kExpected) {
@@ -163,13 +164,13 @@ TEST(ImagesTest, TheTableHoldsExactlyTheNamedImagesEachDrawnDifferently) {
     EXPECT_EQ(ids, expected) << "every named image, in id order, once";
     EXPECT_EQ(drawings.size(), ids.size()) << "no two images alike";
     for (ULONG id : {0u, 99u, 113u, 3999u, 4001u, 4010u, 4021u}) {
-        EXPECT_EQ(FindImage(id), nullptr) << id;
+        EXPECT_EQ(FindImageResource(NULLHANDLE, id), nullptr) << id;
     }
 }
 
 TEST(ImagesTest, TheGreyProgramIconIsTheProgramIconInGrey) {
-    const ImageResource* colour = FindImage(4000);
-    const ImageResource* grey = FindImage(4011);
+    const ImageResource* colour = FindImageResource(NULLHANDLE, 4000);
+    const ImageResource* grey = FindImageResource(NULLHANDLE, 4011);
     ASSERT_NE(colour, nullptr);
     ASSERT_NE(grey, nullptr);
     Pixels a = Parse(*colour);

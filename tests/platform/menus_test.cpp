@@ -7,6 +7,7 @@
 #include "platform/core/builtin_classes.h"
 #include "platform/core/dialog_api.h"
 #include "platform/display/scripted/scripted_display.h"
+#include "resources/program_resources.h"
 #include "window_thread.h"
 
 namespace kelvo::testing {
@@ -22,6 +23,7 @@ struct Heard {
 class MenuTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        RegisterProgramResources();
         SetDisplay(&display);
         current = this;
         frame = thread.run([this] {

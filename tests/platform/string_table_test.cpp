@@ -7,8 +7,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/core/resource_registry.h"
 #include "platform/core/resources_api.h"
-#include "resources/string_table.h"
+#include "resources/program_resources.h"
 
 namespace kelvo {
 namespace {
@@ -77,7 +78,7 @@ constexpr LONG kLoadedStringSize = 200;  // the program's buffer for loaded stri
 TEST(StringTable, EveryStringHasItsExactText) {
     for (const auto& [id, text] : kExpected) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(FindStringResource(id), text);
+        EXPECT_EQ(FindStringResource(NULLHANDLE, id), text);
 
         char buffer[kLoadedStringSize];
         std::memset(buffer, 'x', sizeof buffer);
@@ -90,7 +91,7 @@ TEST(StringTable, EveryStringHasItsExactText) {
 TEST(StringTable, IdsOutsideTheTableAreUnknown) {
     for (const ULONG id : {0u, 1u, 3000u, 3049u, 4000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(id);
-        EXPECT_TRUE(FindStringResource(id).empty());
+        EXPECT_TRUE(FindStringResource(NULLHANDLE, id).empty());
     }
 }
 

@@ -13,7 +13,8 @@
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/constants.h"
 #include "platform/core/control_constants.h"
-#include "resources/resource_types.h"
+#include "platform/core/resource_registry.h"
+#include "resources/program_resources.h"
 
 namespace kelvo {
 namespace {
@@ -144,7 +145,7 @@ void ExpectItems(std::span<const ExpectedItem> expected, std::span<const MenuIte
 
 TEST(MenuTemplates, EveryMenuHasItsItemTree) {
     for (const ExpectedMenu& menu : kMenus) {
-        const MenuResource* actual = FindMenuResource(menu.id);
+        const MenuResource* actual = FindMenuResource(NULLHANDLE, menu.id);
         ASSERT_NE(actual, nullptr) << menu.id;
         EXPECT_EQ(actual->id, menu.id);
         ExpectItems(menu.items, actual->items, std::to_string(menu.id));
@@ -163,7 +164,7 @@ void CollectTexts(std::span<const MenuItemResource> items, std::vector<std::stri
 TEST(MenuTemplates, EveryTextHasOneMnemonicOnALetter) {
     for (const ExpectedMenu& menu : kMenus) {
         std::vector<std::string_view> texts;
-        CollectTexts(FindMenuResource(menu.id)->items, texts);
+        CollectTexts(FindMenuResource(NULLHANDLE, menu.id)->items, texts);
         for (std::string_view text : texts) {
             const auto tilde = text.find('~');
             ASSERT_NE(tilde, std::string_view::npos) << text;
@@ -203,11 +204,11 @@ TEST(AcceleratorTemplates, FunctionKeysGiveTheirCommands) {
         {VK_F7, "F7", 1123},
         {VK_F8, "F8", 1124},
     }};
-    const AcceleratorTableResource* table = FindAcceleratorResource(4000);
+    const AcceleratorTableResource* table = FindAcceleratorResource(NULLHANDLE, 4000);
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(table->id, 4000u);
     ASSERT_EQ(table->entries.size(), kKeys.size());
-    const MenuResource* menuBar = FindMenuResource(4000);
+    const MenuResource* menuBar = FindMenuResource(NULLHANDLE, 4000);
     for (std::size_t i = 0; i < kKeys.size(); ++i) {
         SCOPED_TRACE(kKeys[i].name);
         EXPECT_EQ(table->entries[i].flags, AF_VIRTUALKEY);
@@ -436,7 +437,7 @@ const std::array<ExpectedDialog, 11> kDialogs = {{
 TEST(DialogTemplates, EveryDialogHasItsFrameAndControls) {
     for (const ExpectedDialog& want : kDialogs) {
         SCOPED_TRACE("dialog " + std::to_string(want.id));
-        const DialogTemplate* got = FindDialogTemplate(want.id);
+        const DialogTemplate* got = FindDialogTemplate(NULLHANDLE, want.id);
         ASSERT_NE(got, nullptr);
         EXPECT_EQ(got->id, want.id);
         EXPECT_EQ(got->title, want.title);
@@ -499,8 +500,9 @@ TEST(DialogTemplates, SharedIdsNameTheSameControlOnPageAndDialog) {
     }};
     for (const Shared& s : kShared) {
         SCOPED_TRACE(std::to_string(s.id));
-        const ControlTemplate* inDialog = FindControl(*FindDialogTemplate(s.dialog), s.id);
-        const ControlTemplate* onPage = FindControl(*FindDialogTemplate(s.page), s.id);
+        const ControlTemplate* inDialog =
+            FindControl(*FindDialogTemplate(NULLHANDLE, s.dialog), s.id);
+        const ControlTemplate* onPage = FindControl(*FindDialogTemplate(NULLHANDLE, s.page), s.id);
         ASSERT_NE(inDialog, nullptr);
         ASSERT_NE(onPage, nullptr);
         EXPECT_EQ(inDialog->text, onPage->text);
@@ -517,15 +519,15 @@ TEST(ResourceLookup, UnknownIdsGiveNothing) {
     // Ids of other resource kinds and neighbours of real ids.
     for (ULONG id : {0u, 1u, 1110u, 1311u, 2101u, 2990u, 3001u, 4001u, 0xFFFFu}) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(FindMenuResource(id), nullptr);
-        EXPECT_EQ(FindAcceleratorResource(id), nullptr);
+        EXPECT_EQ(FindMenuResource(NULLHANDLE, id), nullptr);
+        EXPECT_EQ(FindAcceleratorResource(NULLHANDLE, id), nullptr);
     }
     for (ULONG id : {0u, 1u, 1310u, 2000u, 2101u, 2501u, 2800u, 4000u, 0xFFFFu}) {
         SCOPED_TRACE(id);
-        EXPECT_EQ(FindDialogTemplate(id), nullptr);
+        EXPECT_EQ(FindDialogTemplate(NULLHANDLE, id), nullptr);
     }
-    EXPECT_EQ(FindMenuResource(2100), nullptr);
-    EXPECT_EQ(FindAcceleratorResource(1310), nullptr);
+    EXPECT_EQ(FindMenuResource(NULLHANDLE, 2100), nullptr);
+    EXPECT_EQ(FindAcceleratorResource(NULLHANDLE, 1310), nullptr);
 }
 
 }  // namespace

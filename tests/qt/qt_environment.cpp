@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <memory>
 
+#include "resources/program_resources.h"
+
 namespace {
 
 class QtEnvironment : public ::testing::Environment {
@@ -12,6 +14,8 @@ class QtEnvironment : public ::testing::Environment {
         qputenv("QT_QPA_PLATFORM", "offscreen");
         app_ = std::make_unique<QApplication>(argc_, argv_);
         QApplication::setQuitOnLastWindowClosed(false);
+        // The windows the tests make are the program's: its menus, templates and images.
+        kelvo::RegisterProgramResources();
     }
     void TearDown() override { app_.reset(); }
 

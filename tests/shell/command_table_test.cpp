@@ -9,9 +9,10 @@
 #include "platform/core/constants.h"
 #include "platform/core/control_constants.h"
 #include "platform/core/dialog_api.h"
+#include "platform/core/resource_registry.h"
 #include "platform/core/window_system.h"
+#include "resources/program_resources.h"
 #include "resources/resource_ids.h"
-#include "resources/resource_types.h"
 #include "shell/command_table.h"
 #include "shell/menu_states.h"
 #include "shell/toolbar.h"
@@ -51,7 +52,8 @@ void CollectCommands(std::span<const MenuItemResource> items, std::set<USHORT>& 
 }
 
 USHORT PanelOfItem(USHORT item) {
-    for (const HelpSubtableEntry& entry : FindHelpSubtable(kMainHelpSubtable)->entries) {
+    for (const HelpSubtableEntry& entry :
+         FindHelpSubtable(NULLHANDLE, kMainHelpSubtable)->entries) {
         if (entry.item == item) {
             return entry.panel;
         }
@@ -77,10 +79,11 @@ std::string KeyText(USHORT key) {
 }
 
 TEST(CommandTableTest, EveryCommandIsCompleteAndMatchesTheResources) {
-    const MenuResource* bar = FindMenuResource(menu_id::kMainMenu);
-    const MenuResource* background = FindMenuResource(menu_id::kContainerPopup);
-    const MenuResource* recordMenu = FindMenuResource(menu_id::kRecordPopup);
-    const AcceleratorTableResource* keys = FindAcceleratorResource(kMainAccelerators);
+    RegisterProgramResources();
+    const MenuResource* bar = FindMenuResource(NULLHANDLE, menu_id::kMainMenu);
+    const MenuResource* background = FindMenuResource(NULLHANDLE, menu_id::kContainerPopup);
+    const MenuResource* recordMenu = FindMenuResource(NULLHANDLE, menu_id::kRecordPopup);
+    const AcceleratorTableResource* keys = FindAcceleratorResource(NULLHANDLE, kMainAccelerators);
     ASSERT_TRUE(bar && background && recordMenu && keys);
 
     std::set<std::string> notBuilt;

@@ -724,7 +724,7 @@ QWidget* QtDisplay::createWidget(const WindowInfo& info, QWidget* parentWidget) 
             }
             frame->setWindowTitle(QString::fromStdString(info.text));
             if ((info.frameFlags & FCF_ICON) != 0) {
-                frame->setWindowIcon(ResourceIcon(info.resourceId));
+                frame->setWindowIcon(ResourceIcon(info.resourceId, info.resourceModule));
             }
             frame->setMinimumSize(0, 0);
             frame->setFocusPolicy(Qt::StrongFocus);

@@ -1,10 +1,10 @@
 #include "platform/display/qt/resource_images.h"
 
 #include <charconv>
-#include <unordered_map>
+#include <map>
 
+#include "platform/core/resource_registry.h"
 #include "platform/core/window_system.h"
-#include "resources/images.h"
 
 namespace kelvo {
 
@@ -15,17 +15,21 @@ struct Cached {
     QIcon icon;
 };
 
-// Made on first use; ids without an image are remembered as null. Never freed: static
-// destruction would free the pixmaps after the application is gone.
-const Cached& Lookup(ULONG id) {
-    static auto& cache = *new std::unordered_map<ULONG, Cached>;
-    auto [it, added] = cache.try_emplace(id);
+// Each registered image made into a pixmap on first use, found by the table entry it comes from
+// (the registry may change, an entry's text does not). Never freed: static destruction would
+// free the pixmaps after the application is gone.
+const Cached& Lookup(HMODULE module, ULONG id) {
+    static const Cached& none = *new Cached;
+    static auto& cache = *new std::map<const ImageResource*, Cached>;
+    const ImageResource* image = FindImageResource(module, id);
+    if (image == nullptr) {
+        return none;
+    }
+    auto [it, added] = cache.try_emplace(image);
     if (added) {
-        if (const ImageResource* image = FindImage(id)) {
-            it->second.pixmap = QPixmap(image->xpm.data());
-            if (!it->second.pixmap.isNull()) {
-                it->second.icon = QIcon(it->second.pixmap);
-            }
+        it->second.pixmap = QPixmap(image->xpm.data());
+        if (!it->second.pixmap.isNull()) {
+            it->second.icon = QIcon(it->second.pixmap);
         }
     }
     return it->second;
@@ -33,20 +37,24 @@ const Cached& Lookup(ULONG id) {
 
 }  // namespace
 
-QPixmap ResourcePixmap(ULONG id) {
-    return id != 0 ? Lookup(id).pixmap : QPixmap();
+QPixmap ResourcePixmap(ULONG id, HMODULE module) {
+    return id != 0 ? Lookup(module, id).pixmap : QPixmap();
 }
 
-QIcon ResourceIcon(ULONG id) {
-    return id != 0 ? Lookup(id).icon : QIcon();
+QIcon ResourceIcon(ULONG id, HMODULE module) {
+    return id != 0 ? Lookup(module, id).icon : QIcon();
 }
 
 QPixmap PointerPixmap(HPOINTER pointer) {
-    return pointer != 0 ? ResourcePixmap(QueryPointerResourceId(pointer)) : QPixmap();
+    return pointer != 0 ? ResourcePixmap(QueryPointerResourceId(pointer),
+                                         QueryPointerResourceModule(pointer))
+                        : QPixmap();
 }
 
 QIcon PointerIcon(HPOINTER pointer) {
-    return pointer != 0 ? ResourceIcon(QueryPointerResourceId(pointer)) : QIcon();
+    return pointer != 0
+               ? ResourceIcon(QueryPointerResourceId(pointer), QueryPointerResourceModule(pointer))
+               : QIcon();
 }
 
 ULONG ResourceIdNamedBy(std::string_view text) {

@@ -1,4 +1,4 @@
-// The program's images on the screen: each XPM resource made into a pixmap once and kept, and
+// The registered images on the screen: each XPM resource made into a pixmap once and kept, and
 // the image of a pointer handle. GUI thread only.
 #pragma once
 
@@ -10,9 +10,10 @@
 
 namespace kelvo {
 
-// The image with resource id `id`; null when there is none.
-QPixmap ResourcePixmap(ULONG id);
-QIcon ResourceIcon(ULONG id);
+// The image with resource id `id` of `module`; null when there is none. Texts that name an image
+// ("#100") name one of the program's own module, NULLHANDLE.
+QPixmap ResourcePixmap(ULONG id, HMODULE module = NULLHANDLE);
+QIcon ResourceIcon(ULONG id, HMODULE module = NULLHANDLE);
 
 // The image of a pointer loaded from a resource; null for system pointers, destroyed pointers
 // and resources without an image.

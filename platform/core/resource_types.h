@@ -1,6 +1,6 @@
-// The shapes of the program's resources: menus, accelerator tables, dialog templates, help
-// tables and help libraries. The tables themselves are constant data in this folder; the window
-// system looks them up by id.
+// The shapes of a module's resources: strings, menus, accelerator tables, dialog templates,
+// images, help tables and help libraries. A program keeps its tables as constant data and
+// registers them with the window system (resources_api.h), which looks them up by module and id.
 #pragma once
 
 #include <span>
@@ -9,6 +9,11 @@
 #include "platform/core/types.h"
 
 namespace kelvo {
+
+struct StringResource {
+    ULONG id = 0;
+    std::string_view text;
+};
 
 struct MenuItemResource {
     USHORT id = 0;
@@ -92,12 +97,24 @@ struct HelpLibraryResource {
     std::span<const HelpPanelResource> panels;
 };
 
-const MenuResource* FindMenuResource(ULONG id);
-const AcceleratorTableResource* FindAcceleratorResource(ULONG id);
-const DialogTemplate* FindDialogTemplate(ULONG id);
-const HelpTableResource* FindHelpTable(ULONG id);
-const HelpSubtableResource* FindHelpSubtable(ULONG id);
-// The library with this file name, compared without regard to case; nullptr when there is none.
-const HelpLibraryResource* FindHelpLibrary(std::string_view fileName);
+// A pointer (icon) or bitmap, as XPM text; the window system only names it by id, a display
+// turns the text into a picture.
+struct ImageResource {
+    ULONG id = 0;
+    // The XPM lines: "WIDTH HEIGHT COLOURS 1", one line per colour, then one per row.
+    std::span<const char* const> xpm;
+};
+
+// Every table of one module. The tables are not copied: they must outlive the registration.
+struct ResourceModule {
+    std::span<const StringResource> strings;
+    std::span<const MenuResource> menus;
+    std::span<const AcceleratorTableResource> accelerators;
+    std::span<const DialogTemplate> dialogs;
+    std::span<const ImageResource> images;
+    std::span<const HelpTableResource> helpTables;
+    std::span<const HelpSubtableResource> helpSubtables;
+    std::span<const HelpLibraryResource> helpLibraries;
+};
 
 }  // namespace kelvo
