@@ -105,14 +105,7 @@ class QtControlsTest : public ::testing::Test {
     // Runs `fn` on the program thread and waits for its answer.
     template <class T>
     T ask(std::function<T()> fn) {
-        auto answer = std::make_shared<std::atomic<bool>>(false);
-        auto value = std::make_shared<T>();
-        program_->post([fn, answer, value] {
-            *value = fn();
-            *answer = true;
-        });
-        EXPECT_TRUE(WaitUntil([&] { return answer->load(); }));
-        return *value;
+        return program_->ask<T>(std::move(fn));
     }
 
     QWidget* widget(HWND hwnd) const { return display_.widgetFor(hwnd); }

@@ -72,6 +72,19 @@ class Program {
         WinPostMsg(client, kRun, MPFROMP(new std::function<void()>(std::move(fn))), nullptr);
     }
 
+    // Runs `fn` on the program thread and waits for its answer.
+    template <class T>
+    T ask(std::function<T()> fn) {
+        auto answer = std::make_shared<std::atomic<bool>>(false);
+        auto value = std::make_shared<T>();
+        post([fn = std::move(fn), answer, value] {
+            *value = fn();
+            *answer = true;
+        });
+        EXPECT_TRUE(WaitUntil([&] { return answer->load(); }));
+        return *value;
+    }
+
     std::atomic<HWND> frame{0}, client{0};
 
   private:
