@@ -494,7 +494,9 @@ BOOL WinQueryWindowRect(HWND hwnd, RECTL* rect) {
     return TRUE;
 }
 
-BOOL WinInvalidateRect(HWND hwnd, const RECTL*, BOOL includeChildren) {
+// The rectangle is ignored: the whole window is invalidated, and its WM_PAINT repaints all of it
+// (WinBeginPaint reports the whole window as the area to update).
+BOOL WinInvalidateRect(HWND hwnd, const RECTL* /*rect*/, BOOL includeChildren) {
     auto queue = WindowTable::instance().ownerQueue(hwnd);
     if (!queue) {
         return FALSE;
