@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/builtin_classes.h"
+#include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
 namespace kelvo {
@@ -16,11 +17,9 @@ struct ButtonData : ControlData {
     USHORT checked = 0;  // 0 unchecked, 1 checked, 2 indeterminate
 };
 
+// Only for a window whose procedure has checked its data on entry.
 ButtonData& DataOf(Window& w) {
-    if (!w.control) {
-        w.control = std::make_unique<ButtonData>();
-    }
-    return static_cast<ButtonData&>(*w.control);
+    return *WindowDataOf<ButtonData>(w);
 }
 
 ULONG PrimaryStyle(ULONG style) {
@@ -142,7 +141,8 @@ bool UsesKey(ULONG style, USHORT vkey) {
 
 MRESULT ButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = WindowTable::instance().owned(hwnd);
-    if (w == nullptr) {
+    if (w == nullptr || EnsureWindowData<ButtonData>(*w) == nullptr) {
+        // Not a live window of this thread, or one that keeps another control's data.
         return nullptr;
     }
     switch (msg) {

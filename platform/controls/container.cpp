@@ -10,6 +10,7 @@
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/input_messages.h"
+#include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 #include "platform/services/dos.h"
 
@@ -35,11 +36,9 @@ struct ContainerData : ControlData {
     PRECORDCORE cursored = nullptr;
 };
 
+// Only for a window whose procedure has checked its data on entry.
 ContainerData& DataOf(Window& w) {
-    if (!w.control) {
-        w.control = std::make_unique<ContainerData>();
-    }
-    return static_cast<ContainerData&>(*w.control);
+    return *WindowDataOf<ContainerData>(w);
 }
 
 void Changed(HWND hwnd, Window& w) {
@@ -141,7 +140,8 @@ PRECORDCORE UserSelect(Window& w, ContainerData& data, LONG index, USHORT mode) 
 
 MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = WindowTable::instance().owned(hwnd);
-    if (w == nullptr) {
+    if (w == nullptr || EnsureWindowData<ContainerData>(*w) == nullptr) {
+        // Not a live window of this thread, or one that keeps another control's data.
         return nullptr;
     }
     ContainerData& data = DataOf(*w);

@@ -5,6 +5,7 @@
 #include "platform/controls/text_editing.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/input_messages.h"
+#include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
 namespace kelvo {
@@ -23,11 +24,9 @@ struct EntryFieldData : ControlData {
     bool changed = false;
 };
 
+// Only for a window whose procedure has checked its data on entry.
 EntryFieldData& DataOf(Window& w) {
-    if (!w.control) {
-        w.control = std::make_unique<EntryFieldData>();
-    }
-    return static_cast<EntryFieldData&>(*w.control);
+    return *WindowDataOf<EntryFieldData>(w);
 }
 
 // The selection for the text as it is now.
@@ -80,7 +79,8 @@ constexpr TextEditing kEditing{
 
 MRESULT EntryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = WindowTable::instance().owned(hwnd);
-    if (w == nullptr) {
+    if (w == nullptr || EnsureWindowData<EntryFieldData>(*w) == nullptr) {
+        // Not a live window of this thread, or one that keeps another control's data.
         return nullptr;
     }
     switch (msg) {

@@ -8,6 +8,7 @@
 
 #include "platform/core/builtin_classes.h"
 #include "platform/core/input_messages.h"
+#include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
 namespace kelvo {
@@ -27,11 +28,9 @@ struct ListBoxData : ControlData {
     bool itemsPending = false;  // changed since the display last saw them
 };
 
+// Only for a window whose procedure has checked its data on entry.
 ListBoxData& DataOf(Window& w) {
-    if (!w.control) {
-        w.control = std::make_unique<ListBoxData>();
-    }
-    return static_cast<ListBoxData&>(*w.control);
+    return *WindowDataOf<ListBoxData>(w);
 }
 
 void ItemsChanged(HWND hwnd, Window& w) {
@@ -105,7 +104,8 @@ LONG Insert(HWND hwnd, Window& w, SHORT where, PCSZ text) {
 
 MRESULT ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = WindowTable::instance().owned(hwnd);
-    if (w == nullptr) {
+    if (w == nullptr || EnsureWindowData<ListBoxData>(*w) == nullptr) {
+        // Not a live window of this thread, or one that keeps another control's data.
         return nullptr;
     }
     ListBoxData& data = DataOf(*w);

@@ -7,6 +7,7 @@
 #include "platform/core/dialog_api.h"
 #include "platform/core/input_messages.h"
 #include "platform/core/resource_registry.h"
+#include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
 namespace kelvo {
@@ -19,8 +20,7 @@ class MenuData : public ControlData {
 };
 
 MenuData* DataOf(HWND hwnd) {
-    Window* w = WindowTable::instance().owned(hwnd);
-    return w != nullptr ? dynamic_cast<MenuData*>(w->control.get()) : nullptr;
+    return WindowDataOf<MenuData>(hwnd);
 }
 
 bool Mirrored(HWND hwnd) {

@@ -8,6 +8,7 @@
 #include "platform/controls/text_editing.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/input_messages.h"
+#include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
 namespace kelvo {
@@ -32,11 +33,9 @@ struct MleData : ControlData {
     bool textPending = false;  // changed while refresh was disabled
 };
 
+// Only for a window whose procedure has checked its data on entry.
 MleData& DataOf(Window& w) {
-    if (!w.control) {
-        w.control = std::make_unique<MleData>();
-    }
-    return static_cast<MleData&>(*w.control);
+    return *WindowDataOf<MleData>(w);
 }
 
 TextSelection& CurrentSelection(Window& w) {
@@ -135,7 +134,8 @@ MRESULT Export(Window& w, MPARAM mp1, MPARAM mp2) {
 
 MRESULT MleWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = WindowTable::instance().owned(hwnd);
-    if (w == nullptr) {
+    if (w == nullptr || EnsureWindowData<MleData>(*w) == nullptr) {
+        // Not a live window of this thread, or one that keeps another control's data.
         return nullptr;
     }
     MleData& data = DataOf(*w);

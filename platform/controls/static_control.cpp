@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/builtin_classes.h"
+#include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
 namespace kelvo {
@@ -14,11 +15,9 @@ struct StaticData : ControlData {
     HPOINTER handle = 0;
 };
 
+// Only for a window whose procedure has checked its data on entry.
 StaticData& DataOf(Window& w) {
-    if (!w.control) {
-        w.control = std::make_unique<StaticData>();
-    }
-    return static_cast<StaticData&>(*w.control);
+    return *WindowDataOf<StaticData>(w);
 }
 
 void SetHandle(HWND hwnd, Window& w, HPOINTER handle) {
@@ -45,7 +44,8 @@ HPOINTER PointerNamedBy(const std::string& text) {
 
 MRESULT StaticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = WindowTable::instance().owned(hwnd);
-    if (w == nullptr) {
+    if (w == nullptr || EnsureWindowData<StaticData>(*w) == nullptr) {
+        // Not a live window of this thread, or one that keeps another control's data.
         return nullptr;
     }
     switch (msg) {

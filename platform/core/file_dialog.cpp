@@ -13,6 +13,7 @@
 #include "platform/core/dialog_api.h"
 #include "platform/core/file_dialog_api.h"
 #include "platform/core/input_messages.h"
+#include "platform/core/temporary_queue.h"
 #include "platform/core/window_table.h"
 
 namespace kelvo {
@@ -195,13 +196,7 @@ HWND WinFileDlg(HWND, HWND owner, FILEDLG* fild) {
     }
     fild->lSRC = FDS_SUCCESSFUL;
     // A thread without a queue gets one for as long as the dialog is open.
-    bool ownQueue = !CurrentThread().queue;
-    HAB hab = 0;
-    HMQ hmq = 0;
-    if (ownQueue) {
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
-    }
+    TemporaryQueue queue;
     RegisterFileDialogClass();
     const bool save = (fild->fl & FDS_SAVEAS_DIALOG) != 0;
     StartPoint start = StartOf(*fild);
@@ -246,10 +241,6 @@ HWND WinFileDlg(HWND, HWND owner, FILEDLG* fild) {
         if (request.owner != 0) {
             UnlockForModal(request.owner);
         }
-    }
-    if (ownQueue) {
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
     }
     return dialog;
 }

@@ -15,6 +15,7 @@
 #include "platform/core/help_api.h"
 #include "platform/core/help_links.h"
 #include "platform/core/resource_registry.h"
+#include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
 namespace kelvo {
@@ -57,7 +58,7 @@ HWND InstanceFor(HWND frame) {
 }
 
 HelpInstance* InstanceOf(Window& w) {
-    return dynamic_cast<HelpInstance*>(w.control.get());
+    return WindowDataOf<HelpInstance>(w);
 }
 
 bool IsHelpInstance(HWND hwnd) {

@@ -5,6 +5,7 @@
 
 #include "platform/core/builtin_classes.h"
 #include "platform/core/dialog_api.h"
+#include "platform/core/temporary_queue.h"
 #include "platform/core/window_table.h"
 
 namespace kelvo {
@@ -74,13 +75,7 @@ MRESULT MessageBoxProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 
 ULONG WinMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ title, ULONG id, ULONG style) {
     // A thread without a queue gets one for as long as the question is open.
-    bool ownQueue = !CurrentThread().queue;
-    HAB hab = 0;
-    HMQ hmq = 0;
-    if (ownQueue) {
-        hab = WinInitialize(0);
-        hmq = WinCreateMsgQueue(hab, 0);
-    }
+    TemporaryQueue queue;
     std::string question = text != nullptr ? text : "";
     std::vector<Answer> answers = AnswersFor(style);
     if ((style & MB_HELP) != 0) {
@@ -158,10 +153,6 @@ ULONG WinMessageBox(HWND parent, HWND owner, PCSZ text, PCSZ title, ULONG id, UL
         WinSubclassWindow(box, MessageBoxProc);
         result = RunModalLoop(box);
         WinDestroyWindow(box);
-    }
-    if (ownQueue) {
-        WinDestroyMsgQueue(hmq);
-        WinTerminate(hab);
     }
     return result;
 }

@@ -258,7 +258,10 @@ bool NextMessage(QMSG* qmsg, bool remove, bool wait) {
 
 }  // namespace
 
-BOOL WinGetMsg(HAB, QMSG* qmsg, HWND, ULONG, ULONG) {
+// The filters (window, first and last message) are ignored: every loop of the program takes all
+// of its thread's messages, so the next message in the queue's order is always returned.
+BOOL WinGetMsg(HAB, QMSG* qmsg, HWND /*filterWindow*/, ULONG /*filterFirst*/,
+               ULONG /*filterLast*/) {
     if (!NextMessage(qmsg, true, true)) {
         *qmsg = QMSG{};
         qmsg->msg = WM_QUIT;
@@ -267,7 +270,9 @@ BOOL WinGetMsg(HAB, QMSG* qmsg, HWND, ULONG, ULONG) {
     return qmsg->msg == WM_QUIT ? FALSE : TRUE;
 }
 
-BOOL WinPeekMsg(HAB, QMSG* qmsg, HWND, ULONG, ULONG, ULONG options) {
+// As for WinGetMsg, the filters are ignored: the next message in the queue's order is looked at.
+BOOL WinPeekMsg(HAB, QMSG* qmsg, HWND /*filterWindow*/, ULONG /*filterFirst*/, ULONG /*filterLast*/,
+                ULONG options) {
     return NextMessage(qmsg, (options & PM_REMOVE) != 0, false) ? TRUE : FALSE;
 }
 

@@ -6,6 +6,7 @@
 
 #include "platform/core/builtin_classes.h"
 #include "platform/core/dialog_api.h"
+#include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
 namespace kelvo {
@@ -31,10 +32,7 @@ RunningModals& Running() {
 }
 
 ModalState* StateOf(Window& w) {
-    if (!w.control) {
-        w.control = std::make_unique<ModalState>();
-    }
-    return dynamic_cast<ModalState*>(w.control.get());
+    return EnsureWindowData<ModalState>(w);
 }
 
 }  // namespace

@@ -123,16 +123,21 @@ HWND CreateWindowWith(const CREATESTRUCT& cs, const FrameExtras* frame) {
     }
     CREATESTRUCT create = cs;
     create.pszText = w->text.c_str();
-    if (WinSendMsg(hwnd, WM_CREATE, MPFROMP(cs.pCtlData), MPFROMP(&create)) != nullptr) {
-        // The window refused to be created.
-        if (Window* still = WindowTable::instance().owned(hwnd)) {
-            still->destroying = true;
-            if (still->mirrored) {
-                CurrentDisplay().windowDestroyed(hwnd);
-            }
-            state.queue->forgetWindow(hwnd);
-            WindowTable::instance().remove(hwnd);
+    const bool refused =
+        WinSendMsg(hwnd, WM_CREATE, MPFROMP(cs.pCtlData), MPFROMP(&create)) != nullptr;
+    // The procedure may have destroyed its own window while handling WM_CREATE: `w` may be gone,
+    // so the window is looked up again by its handle.
+    w = WindowTable::instance().owned(hwnd);
+    if (w == nullptr || w->destroying) {
+        return 0;
+    }
+    if (refused) {
+        w->destroying = true;
+        if (w->mirrored) {
+            CurrentDisplay().windowDestroyed(hwnd);
         }
+        state.queue->forgetWindow(hwnd);
+        WindowTable::instance().remove(hwnd);
         return 0;
     }
     if ((w->style & WS_VISIBLE) != 0) {
@@ -489,7 +494,9 @@ BOOL WinQueryWindowRect(HWND hwnd, RECTL* rect) {
     return TRUE;
 }
 
-BOOL WinInvalidateRect(HWND hwnd, const RECTL*, BOOL includeChildren) {
+// The rectangle is ignored: the whole window is invalidated, and its WM_PAINT repaints all of it
+// (WinBeginPaint reports the whole window as the area to update).
+BOOL WinInvalidateRect(HWND hwnd, const RECTL* /*rect*/, BOOL includeChildren) {
     auto queue = WindowTable::instance().ownerQueue(hwnd);
     if (!queue) {
         return FALSE;

@@ -325,6 +325,38 @@ std::vector<std::string> Items(HWND list) {
     return items;
 }
 
+// A control's procedure subclassed onto a window of another control finds none of its own data
+// there: it answers nothing and leaves the other control's state alone.
+TEST_F(Controls, AProcedureOnAnotherControlsWindowFindsNoDataOfItsOwn) {
+    struct Case {
+        PCSZ procedureOf;
+        ULONG query;  // a query of that procedure's own control
+    };
+    const Case cases[] = {{WC_BUTTON, BM_QUERYCHECK},
+                          {WC_ENTRYFIELD, EM_QUERYCHANGED},
+                          {WC_STATIC, SM_QUERYHANDLE},
+                          {WC_MLE, MLM_QUERYCHANGED}};
+    USHORT id = 90;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.procedureOf);
+        HWND list = create(WC_LISTBOX, 0, ++id);
+        for (const char* item : {"a", "b"}) {
+            sendShort(list, LM_INSERTITEM, MPFROMSHORT(static_cast<USHORT>(LIT_END)),
+                      MPFROMP(item));
+        }
+        HWND donor = create(c.procedureOf, 0, ++id);
+        PFNWP borrowed = thread.run([&] {
+            PFNWP proc = WinSubclassWindow(donor, WinDefWindowProc);
+            WinSubclassWindow(donor, proc);
+            return proc;
+        });
+        PFNWP own = thread.run([&] { return WinSubclassWindow(list, borrowed); });
+        EXPECT_EQ(send(list, c.query), 0);
+        thread.run([&] { WinSubclassWindow(list, own); });
+        EXPECT_EQ(Items(list), (std::vector<std::string>{"a", "b"}));
+    }
+}
+
 TEST_F(Controls, ItemsGoWhereTheInsertionSays) {
     struct Case {
         SHORT where;

@@ -4,11 +4,13 @@
 #include <atomic>
 #include <future>
 #include <thread>
+#include <tuple>
 #include <vector>
 
 #include "platform/core/dialog_api.h"
 #include "platform/core/resource_types.h"
 #include "platform/core/tab_order.h"
+#include "platform/core/window_table.h"
 #include "platform/display/scripted/scripted_display.h"
 #include "probe_window.h"
 #include "window_thread.h"
@@ -247,6 +249,33 @@ struct BoxCase {
     std::string defaultButton;
     USHORT escAnswer;  // 0: Esc does nothing
 };
+
+// A thread without a queue gets one only while its question is open; an anchor block it had
+// before stays its own.
+TEST_F(DialogTest, AQuestionFromAThreadWithoutAQueueLeavesTheThreadAsItWas) {
+    for (bool anchored : {false, true}) {
+        SCOPED_TRACE(anchored ? "with an anchor block" : "bare");
+        auto asker = std::async(std::launch::async, [&] {
+            HAB hab = anchored ? WinInitialize(0) : 0;
+            ULONG answer = WinMessageBox(HWND_DESKTOP, 0, "Go on?", "Queueless", 0, MB_OK);
+            // The anchor block still takes a queue of its own; a bare thread has none made.
+            bool anchorKept = anchored ? WinCreateMsgQueue(hab, 0) != 0 : true;
+            bool keptNoQueue = anchored || !CurrentThread().queue;
+            if (anchored) {
+                WinTerminate(hab);
+            }
+            return std::tuple{answer, anchorKept, keptNoQueue};
+        });
+        HWND box = waitForModal("Queueless");
+        ASSERT_NE(box, 0u);
+        display.key(box, VK_ESC);
+        auto [answer, anchorKept, keptNoQueue] = asker.get();
+        EXPECT_EQ(answer, MBID_OK);
+        EXPECT_TRUE(anchorKept);
+        EXPECT_TRUE(keptNoQueue);
+        EXPECT_TRUE(display.waitFor([](const Screen& s) { return s.windows.empty(); }));
+    }
+}
 
 TEST_F(DialogTest, MessageBoxesShowTheirButtonsAndAnswer) {
     const BoxCase cases[] = {

@@ -62,6 +62,34 @@ TEST_F(WithScreen, AWindowThatRefusesCreationIsNotCreated) {
     EXPECT_TRUE(display.screen().windows.empty());
 }
 
+// A procedure that destroys its own window while handling WM_CREATE: whatever it answers, the
+// creation fails, the dead handle is never handed out and the window is gone from the screen.
+TEST_F(WithScreen, AWindowDestroyedInItsOwnCreateIsNotCreated) {
+    struct Case {
+        const char* name;
+        MRESULT answer;
+    };
+    for (const Case& c : {Case{"accepts", nullptr}, Case{"refuses", MRFROMLONG(TRUE)}}) {
+        SCOPED_TRACE(c.name);
+        int destroyMessages = 0;
+        ProbeFn selfDestroy = [&](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+            if (msg == WM_CREATE) {
+                WinDestroyWindow(hwnd);
+                return c.answer;
+            }
+            if (msg == WM_DESTROY) {
+                ++destroyMessages;
+            }
+            return WinDefWindowProc(hwnd, msg, mp1, mp2);
+        };
+        HWND hwnd = thread.run(
+            [&] { return CreateProbe(&selfDestroy, HWND_DESKTOP, WS_VISIBLE, 0, 100, 100); });
+        EXPECT_EQ(hwnd, 0u);
+        EXPECT_EQ(destroyMessages, 1);
+        EXPECT_TRUE(display.screen().windows.empty());
+    }
+}
+
 TEST_F(WithScreen, StateChangesFromAnyThreadReachTheScreen) {
     ProbeFn plain = [](HWND h, ULONG msg, MPARAM mp1, MPARAM mp2) {
         return WinDefWindowProc(h, msg, mp1, mp2);
