@@ -10,6 +10,9 @@ namespace kelvo {
 
 struct MainWindowData {
     std::string lastOpenDir;  // the folder of the archive last chosen in the Open dialog
+    // The two pop-up menus, loaded at their first use and shown again after that.
+    HWND backgroundMenu = 0;
+    HWND recordMenu = 0;
 };
 
 inline MainWindowData* DataOf(HWND client) {

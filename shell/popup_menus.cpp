@@ -9,6 +9,7 @@
 #include "resources/resource_ids.h"
 #include "shell/app_globals.h"
 #include "shell/archive_state.h"
+#include "shell/main_window_data.h"
 #include "shell/menu_states.h"
 
 namespace kelvo {
@@ -16,6 +17,21 @@ namespace kelvo {
 namespace {
 
 constexpr char kPopupFont[] = "10.System Proportional";
+
+// The pop-up menu `id`, loaded once per window: a right click shows the same menu again instead
+// of leaving one more behind.
+HWND PopupMenu(HWND client, USHORT id) {
+    MainWindowData* data = DataOf(client);
+    if (data == nullptr) {
+        return WinLoadMenu(client, 0, id);
+    }
+    HWND& kept = id == menu_id::kRecordPopup ? data->recordMenu : data->backgroundMenu;
+    if (kept == 0 || !WinIsWindow(AppGlobals.hab, kept)) {
+        kept = WinLoadMenu(client, 0, id);
+        WinSetPresParam(kept, PP_FONTNAMESIZE, sizeof kPopupFont, const_cast<char*>(kPopupFont));
+    }
+    return kept;
+}
 
 }  // namespace
 
@@ -29,9 +45,8 @@ void ShowContainerPopup(PRECORDCORE record) {
                    MPFROM2SHORT(TRUE, CRA_SELECTED));
         popup = menu_id::kRecordPopup;
     }
-    HWND menu = WinLoadMenu(client, 0, popup);
+    HWND menu = PopupMenu(client, popup);
     SetPopupItems(menu, popup, QueryArchiveState());
-    WinSetPresParam(menu, PP_FONTNAMESIZE, sizeof kPopupFont, const_cast<char*>(kPopupFont));
     POINTL at{};
     WinQueryPointerPos(HWND_DESKTOP, &at);
     WinMapWindowPoints(HWND_DESKTOP, container, &at, 1);

@@ -196,6 +196,31 @@ TEST_F(MainWindowTest, ViewAndSortMenusCheckTheCurrentChoice) {
     }));
 }
 
+// Right clicks show the same two pop-up menus again: none is left behind per click.
+TEST_F(MainWindowTest, PopupMenusAreLoadedOnceAndShownAgain) {
+    const std::string archive = standardArchive();
+    KelvoRun run(display, {"-i", settings, archive});
+    ASSERT_TRUE(run.waitForListing(7));
+    std::vector<HWND> shown;
+    std::uint64_t createdAfterFirstRound = 0;
+    for (int round = 0; round < 3; ++round) {
+        for (LONG row : {-1L, 0L}) {
+            display.contextMenu(AppGlobals.hwndContainer, row);
+            ASSERT_TRUE(Until(display, [](const Screen& s) { return !s.popups.empty(); }));
+            shown.push_back(display.screen().popups.back().menu);
+            display.choosePopupItem(row < 0 ? 1321 : 1123);  // Details view; Delete (not built)
+            ASSERT_TRUE(Until(display, [](const Screen& s) { return s.popups.empty(); }));
+        }
+        if (round == 0) {
+            createdAfterFirstRound = display.screen().created;
+        }
+    }
+    EXPECT_EQ(display.screen().created, createdAfterFirstRound);
+    for (std::size_t i = 2; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i], shown[i - 2]) << "click " << i;
+    }
+}
+
 // ---- Every command from each of its sources.
 
 enum class Source { MenuBar, Popup, Key, Toolbar };
