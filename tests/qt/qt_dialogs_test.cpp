@@ -300,16 +300,7 @@ TEST_F(QtDialogsTest, EnterOpensAFullPathTypedWhileTheCompletionPopUpShows) {
 
 TEST_F(QtDialogsTest, TheHelpWindowOpensBesideTheMainWindowLinksItsTopicsAndEscapeClosesIt) {
     const HWND frameHwnd = program_->frame;
-    const HWND instance = ask<HWND>([frameHwnd] {
-        HELPINIT init;
-        init.cb = sizeof(HELPINIT);
-        init.phtHelpTable = 0xFFFF0000u | 4000;
-        init.pszHelpWindowTitle = "Kelvo Help Window";
-        init.pszHelpLibraryName = "KELVO.HLP";
-        HWND made = WinCreateHelpInstance(0, &init);
-        WinAssociateHelpInstance(made, frameHwnd);
-        return made;
-    });
+    const HWND instance = ask<HWND>([frameHwnd] { return CreateProgramHelp(frameHwnd); });
     ASSERT_NE(instance, 0u);
     QWidget* frame = display_.widgetFor(frameHwnd);
     const int right = screenArea().right() + 1;

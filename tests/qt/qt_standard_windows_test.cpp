@@ -140,16 +140,7 @@ TEST_F(QtStandardWindowsTest, FileDialogShowsTheRequestAndReturnsTheUsersAnswer)
 
 TEST_F(QtStandardWindowsTest, HelpPanelsOpenInTheHelpWindowAndF1OnAMenuItemShowsItsPanel) {
     const HWND frameHwnd = program_->frame;
-    const HWND instance = ask<HWND>([frameHwnd] {
-        HELPINIT init;
-        init.cb = sizeof(HELPINIT);
-        init.phtHelpTable = 0xFFFF0000u | 4000;
-        init.pszHelpWindowTitle = "Kelvo Help Window";
-        init.pszHelpLibraryName = "KELVO.HLP";
-        HWND made = WinCreateHelpInstance(0, &init);
-        WinAssociateHelpInstance(made, frameHwnd);
-        return made;
-    });
+    const HWND instance = ask<HWND>([frameHwnd] { return CreateProgramHelp(frameHwnd); });
     ASSERT_NE(instance, 0u);
     auto shows = [&](QWidget*& window, const QString& title) {
         return WaitUntil([&] {

@@ -10,6 +10,7 @@
 #include <memory>
 #include <thread>
 
+#include "platform/core/help_api.h"
 #include "platform/core/window_system.h"
 
 namespace kelvo::testing {
@@ -41,6 +42,19 @@ inline bool RunPostedCode(ULONG msg, MPARAM mp1) {
         static_cast<std::function<void()>*>(PVOIDFROMMP(mp1)));
     (*fn)();
     return true;
+}
+
+// On the frame's thread: a help instance with the program's help table and library, associated
+// with `frame`.
+inline HWND CreateProgramHelp(HWND frame) {
+    HELPINIT init;
+    init.cb = sizeof(HELPINIT);
+    init.phtHelpTable = 0xFFFF0000u | 4000;
+    init.pszHelpWindowTitle = "Kelvo Help Window";
+    init.pszHelpLibraryName = "KELVO.HLP";
+    HWND made = WinCreateHelpInstance(0, &init);
+    WinAssociateHelpInstance(made, frame);
+    return made;
 }
 
 // A program thread with a frame, a client of the test's class and its message loop.
