@@ -70,6 +70,12 @@ MRESULT FrameWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 case SC_CLOSE:
                     WinPostMsg(hwnd, WM_CLOSE, nullptr, nullptr);
                     break;
+                case SC_MINIMIZE:
+                    WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_MINIMIZE);
+                    break;
+                case SC_RESTORE:
+                    WinSetWindowPos(hwnd, 0, 0, 0, 0, 0, SWP_RESTORE);
+                    break;
                 case SC_HELPINDEX:
                 case SC_HELPEXTENDED:
                 case SC_HELPKEYS:

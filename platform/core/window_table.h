@@ -61,6 +61,7 @@ struct Window {
     ULONG resourceId = 0;
     HMODULE resourceModule = 0;
     HPOINTER icon = 0;
+    bool minimized = false;  // frames: minimised by the user or the program
     std::unique_ptr<ControlData> control;
 };
 

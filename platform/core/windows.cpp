@@ -416,7 +416,34 @@ BOOL WinIsWindowVisible(HWND hwnd) {
     return TRUE;
 }
 
+namespace {
+
+// Minimises or restores a frame: the frame hears WM_MINMAXFRAME first (its answer does not stop
+// the change), then the screen, and it is painted again in its new state.
+void SetMinimized(HWND hwnd, bool minimize) {
+    bool change = false;
+    SWP swp;
+    if (!WinQueryWindowPos(hwnd, &swp) ||
+        !OnOwnerThread(hwnd, [&](Window& w) { change = w.minimized != minimize; }) || !change) {
+        return;
+    }
+    swp.fl = minimize ? SWP_MINIMIZE : SWP_RESTORE;
+    WinSendMsg(hwnd, WM_MINMAXFRAME, MPFROMP(&swp), nullptr);
+    OnOwnerThread(hwnd, [&](Window& w) {
+        w.minimized = minimize;
+        if (w.mirrored) {
+            CurrentDisplay().windowMinimized(hwnd, minimize);
+        }
+    });
+    WinInvalidateRect(hwnd, nullptr, FALSE);
+}
+
+}  // namespace
+
 BOOL WinSetWindowPos(HWND hwnd, HWND insertBehind, LONG x, LONG y, LONG cx, LONG cy, ULONG fl) {
+    if ((fl & (SWP_MINIMIZE | SWP_RESTORE)) != 0 && WinIsWindow(0, hwnd)) {
+        SetMinimized(hwnd, (fl & SWP_MINIMIZE) != 0);
+    }
     bool sized = false;
     LONG oldCx = 0, oldCy = 0;
     bool redraw = false;
@@ -481,6 +508,9 @@ BOOL WinQueryWindowPos(HWND hwnd, SWP* swp) {
         swp->cx = w.cx;
         swp->cy = w.cy;
         swp->fl = (w.style & WS_VISIBLE) != 0 ? SWP_SHOW : SWP_HIDE;
+        if (w.minimized) {
+            swp->fl |= SWP_MINIMIZE;
+        }
     });
     return ok ? TRUE : FALSE;
 }

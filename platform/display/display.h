@@ -148,6 +148,8 @@ class Display {
     virtual void windowShown(HWND, bool) {}
     virtual void windowEnabled(HWND, bool) {}
     virtual void windowText(HWND, const std::string&) {}
+    // A frame is minimised (true) or restored (false).
+    virtual void windowMinimized(HWND, bool) {}
     virtual void presParamChanged(HWND, ULONG /*id*/, const std::vector<char>& /*value*/) {}
     virtual void painted(HWND, DisplayList) {}
     virtual void beep(ULONG /*frequency*/, ULONG /*milliseconds*/) {}

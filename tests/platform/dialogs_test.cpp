@@ -328,5 +328,67 @@ TEST_F(DialogTest, MessageBoxesShowTheirButtonsAndAnswer) {
     }
 }
 
+// A modeless dialog: loaded, then served by the thread's ordinary loop; the user minimises and
+// restores it, and it hears WM_MINMAXFRAME before each change; WinDismissDlg hides it.
+struct MinMaxLog {
+    std::vector<ULONG> changes;  // the SWP_MINIMIZE or SWP_RESTORE of each WM_MINMAXFRAME
+    std::vector<bool> minimizedWhenAsked;
+    int commands = 0;
+};
+MinMaxLog minMaxLog;
+
+MRESULT ModelessProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+    if (msg == WM_MINMAXFRAME) {
+        const auto* swp = static_cast<const SWP*>(PVOIDFROMMP(mp1));
+        minMaxLog.changes.push_back(swp->fl & (SWP_MINIMIZE | SWP_RESTORE));
+        SWP now;
+        WinQueryWindowPos(hwnd, &now);
+        minMaxLog.minimizedWhenAsked.push_back((now.fl & SWP_MINIMIZE) != 0);
+        return MRFROMLONG(FALSE);
+    }
+    if (msg == WM_COMMAND && SHORT1FROMMP(mp1) == 17) {
+        ++minMaxLog.commands;
+        return nullptr;
+    }
+    return WinDefDlgProc(hwnd, msg, mp1, mp2);
+}
+
+constexpr ControlTemplate kModelessControls[] = {
+    {WC_BUTTON, "Go", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 17, 4, 4, 40, 14},
+};
+constexpr DialogTemplate kModeless{4712,          "Working",  WS_VISIBLE | FS_DLGBORDER,
+                                   FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON,
+                                   10,            20,         120,
+                                   30,            "",         kModelessControls};
+
+TEST_F(DialogTest, AModelessDialogIsServedByTheOrdinaryLoopAndCanBeMinimised) {
+    minMaxLog = MinMaxLog{};
+    HWND owner = makeFrame(thread);
+    HWND dialog =
+        thread.run([&] { return WinCreateDlg(HWND_DESKTOP, owner, ModelessProc, &kModeless, nullptr); });
+    ASSERT_NE(dialog, 0u);
+    Screen s = display.screen();
+    EXPECT_TRUE(s.shown(dialog));
+    EXPECT_FALSE(s.find(dialog)->modal);
+    EXPECT_TRUE(s.find(owner)->enabled);  // nothing modal: the owner still takes input
+
+    display.click(s.child(dialog, 17));
+    ASSERT_TRUE(Eventually([&] { return thread.run([] { return minMaxLog.commands; }) == 1; }));
+
+    display.minimize(dialog);
+    ASSERT_TRUE(display.waitFor([&](const Screen& now) { return now.find(dialog)->minimized; }));
+    display.minimize(dialog);  // already minimised: nothing to announce
+    display.restore(dialog);
+    ASSERT_TRUE(display.waitFor([&](const Screen& now) { return !now.find(dialog)->minimized; }));
+    thread.run([] { return 0; });
+    EXPECT_EQ(minMaxLog.changes, (std::vector<ULONG>{SWP_MINIMIZE, SWP_RESTORE}));
+    EXPECT_EQ(minMaxLog.minimizedWhenAsked, (std::vector<bool>{false, true}));
+
+    thread.run([&] { return WinDismissDlg(dialog, 1); });
+    EXPECT_FALSE(display.screen().shown(dialog));
+    EXPECT_TRUE(thread.run([&] { return WinIsWindow(0, dialog); }));
+    thread.run([&] { return WinDestroyWindow(dialog); });
+}
+
 }  // namespace
 }  // namespace kelvo::testing

@@ -174,6 +174,14 @@ void ScriptedDisplay::windowShown(HWND hwnd, bool visible) {
     });
 }
 
+void ScriptedDisplay::windowMinimized(HWND hwnd, bool minimized) {
+    change([&](Screen& s) {
+        if (auto it = s.windows.find(hwnd); it != s.windows.end()) {
+            it->second.minimized = minimized;
+        }
+    });
+}
+
 void ScriptedDisplay::windowEnabled(HWND hwnd, bool enabled) {
     change([&](Screen& s) {
         if (auto it = s.windows.find(hwnd); it != s.windows.end()) {
@@ -342,6 +350,14 @@ void ScriptedDisplay::key(HWND hwnd, LONG virtualKey, USHORT modifiers) const {
 
 void ScriptedDisplay::close(HWND frame) const {
     WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_CLOSE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+}
+
+void ScriptedDisplay::minimize(HWND frame) const {
+    WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_MINIMIZE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
+}
+
+void ScriptedDisplay::restore(HWND frame) const {
+    WinPostMsg(frame, WM_SYSCOMMAND, MPFROMSHORT(SC_RESTORE), MPFROM2SHORT(CMDSRC_MENU, FALSE));
 }
 
 void ScriptedDisplay::moveSize(HWND frame, LONG x, LONG y, LONG cx, LONG cy) const {

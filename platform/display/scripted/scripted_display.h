@@ -23,6 +23,7 @@ struct ScreenWindow {
     std::string text;
     bool visible = false;
     bool enabled = true;
+    bool minimized = false;  // frames
     LONG x = 0, y = 0, cx = 0, cy = 0;
     std::map<ULONG, std::vector<char>> presParams;
     DisplayList paint;  // the latest paint
@@ -96,6 +97,7 @@ class ScriptedDisplay : public Display {
     void windowShown(HWND hwnd, bool visible) override;
     void windowEnabled(HWND hwnd, bool enabled) override;
     void windowText(HWND hwnd, const std::string& text) override;
+    void windowMinimized(HWND hwnd, bool minimized) override;
     void presParamChanged(HWND hwnd, ULONG id, const std::vector<char>& value) override;
     void painted(HWND hwnd, DisplayList list) override;
     void beep(ULONG frequency, ULONG milliseconds) override;
@@ -128,6 +130,9 @@ class ScriptedDisplay : public Display {
     void key(HWND hwnd, LONG virtualKey, USHORT modifiers = 0) const;
     void close(HWND frame) const;
     void moveSize(HWND frame, LONG x, LONG y, LONG cx, LONG cy) const;
+    // The frame's minimise button, and restoring it from its minimised state.
+    void minimize(HWND frame) const;
+    void restore(HWND frame) const;
     // Replaces a text control's whole text, as an edit in the screen's own widget does.
     void editText(HWND hwnd, const std::string& text) const;
     void selectItem(HWND listBox, LONG index) const;
