@@ -31,6 +31,17 @@ void RemoveNumbered(const ListFilePlace& place, int last) {
     DosError(FERR_ENABLEHARDERR);
 }
 
+// A fresh private file (0600, never written through a link left at its name), opened for
+// writing; the place itself is private, so the name still leads to it when the stream opens it.
+bool OpenNewFile(ListFile& file) {
+    file.stream.clear();
+    if (!CreatePrivateFile(file.name)) {
+        return false;
+    }
+    file.stream.open(file.name, std::ios::out | std::ios::in);
+    return file.stream.is_open();
+}
+
 }  // namespace
 
 std::string QuoteIfBlank(std::string_view text) {
@@ -65,7 +76,9 @@ ListFilePlace ListFilePlaceFor(const std::string& programPath) {
     ListFilePlace place;
     place.stem = ProgramFileStem(programPath);
     place.directory = ProgramDirectory(programPath);
-    if (!IsWritableDirectory(place.directory)) {
+    // Others who may write in the program's folder could replace a list file between its
+    // writing and its reading.
+    if (!IsPrivateWritableDirectory(place.directory)) {
         place.directory = UserRuntimeDirectory();
     }
     return place;
@@ -107,14 +120,11 @@ std::optional<ListFile> CreateListFile(const ListFilePlace& place,
     file.name = ListFileName(place, number);
     DosError(FERR_DISABLEHARDERR);
     // A retry opens the same name again: the number is taken once.
-    file.stream.open(file.name, std::ios::out | std::ios::trunc);
-    while (!file.stream.is_open()) {
+    while (!OpenNewFile(file)) {
         if (!askRetry || !askRetry()) {
             DosError(FERR_ENABLEHARDERR);
             return std::nullopt;
         }
-        file.stream.clear();
-        file.stream.open(file.name, std::ios::out | std::ios::trunc);
     }
     DosError(FERR_ENABLEHARDERR);
     return file;

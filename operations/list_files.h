@@ -27,7 +27,8 @@ struct ListFilePlace {
     std::string stem;
 };
 
-// The program's folder when writable, else the user's private runtime folder; the stem is the
+// The program's folder when only this user may write in it, else the user's private runtime
+// folder; the stem is the
 // program's file name without its suffix. The first form asks for the running program's name.
 ListFilePlace ProgramListFilePlace();
 ListFilePlace ListFilePlaceFor(const std::string& programPath);
@@ -45,7 +46,8 @@ struct ListFile {
     std::ofstream stream;  // open for writing, emptied; close it before the command starts
 };
 
-// Takes the next number and opens that file for writing. While it cannot be opened, asks
+// Takes the next number and opens that file for writing: a new file, mode 0600, whatever had
+// its name (a link too) replaced. While it cannot be opened, asks
 // `askRetry` (true: the same name again); nothing when the user gave up. Safe on any thread.
 std::optional<ListFile> CreateListFile(const std::function<bool()>& askRetry);
 std::optional<ListFile> CreateListFile(const ListFilePlace& place,

@@ -83,12 +83,15 @@ constexpr auto kAddControls = std::to_array<ControlTemplate>({
      109, 30, "", kCompressionScales},
 });
 
-// Each static starts a group; "Action :" is hidden by the dialog while it is minimised.
+// Each static starts a group; "Action :" is hidden by the dialog while it is minimised. Cancel,
+// below the two lines, has an id of its own: Esc and Close must not stop the runs. Its text is
+// set from the string table.
 constexpr auto kProgressControls = std::to_array<ControlTemplate>({
-    {WC_STATIC, "Archive :", kText | WS_GROUP, 2303, 6, 20, 36, 8},
-    {WC_STATIC, "", kText | WS_GROUP, 2301, 47, 20, 235, 8},
-    {WC_STATIC, "Action :", kText | WS_GROUP, 2304, 6, 6, 36, 8},
-    {WC_STATIC, "", kText | WS_GROUP, 2302, 47, 6, 235, 8},
+    {WC_STATIC, "Archive :", kText | WS_GROUP, 2303, 6, 38, 36, 8},
+    {WC_STATIC, "", kText | WS_GROUP, 2301, 47, 38, 235, 8},
+    {WC_STATIC, "Action :", kText | WS_GROUP, 2304, 6, 24, 36, 8},
+    {WC_STATIC, "", kText | WS_GROUP, 2302, 47, 24, 235, 8},
+    {WC_BUTTON, "", kPush | WS_GROUP, 2305, 118, 4, 52, 14},
 });
 
 // Shared by the new-archive and the mark-choice dialogs; only mark choice shows the check box.
@@ -202,7 +205,7 @@ constexpr std::array kDialogs = {
     DialogTemplate{2200, "Add files", kDialogStyle, FCF_TITLEBAR, 25, -72, 250, 203, "",
                    kAddControls},
     DialogTemplate{2300, "", kDialogStyle, FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON, 50, 83, 288,
-                   35, "", kProgressControls},
+                   53, "", kProgressControls},
     DialogTemplate{2400, "", kDialogStyle, FCF_TITLEBAR, 12, 39, 192, 64, "", kNameControls},
     DialogTemplate{2500, "Save Settings", kDialogStyle, FCF_TITLEBAR, 57, -51, 322, 194, "",
                    kSettingsControls},

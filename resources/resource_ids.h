@@ -87,6 +87,11 @@ namespace dialog_id {
 inline constexpr USHORT kExtract = 2100;
 inline constexpr USHORT kAdd = 2200;
 inline constexpr USHORT kProgress = 2300;
+inline constexpr USHORT kProgressArchive = 2301;  // the archive worked on
+inline constexpr USHORT kProgressAction = 2302;   // the run's last output line
+inline constexpr USHORT kProgressArchiveLabel = 2303;
+inline constexpr USHORT kProgressActionLabel = 2304;  // hidden while the dialog is minimised
+inline constexpr USHORT kProgressCancel = 2305;
 inline constexpr USHORT kNameEntry = 2400;  // New archive and Mark/Unmark choice
 inline constexpr USHORT kNameEntryField = 2400;
 inline constexpr USHORT kNameEntryLabel = 2402;
@@ -101,7 +106,7 @@ inline constexpr USHORT kProductInfo = 2990;
 inline constexpr USHORT kProductInfoIcon = 4000;  // the blinking icon's static
 }  // namespace dialog_id
 
-// The string table, 3001 to 3048.
+// The string table, 3001 to 3055.
 namespace text_id {
 inline constexpr USHORT kProgramName = 3001;
 inline constexpr USHORT kAllFiles = 3002;
@@ -151,8 +156,16 @@ inline constexpr USHORT kCommentChangedQuestion = 3045;
 inline constexpr USHORT kRatioColumn = 3046;
 inline constexpr USHORT kSizeColumn = 3047;
 inline constexpr USHORT kFilesInserted = 3048;
+// The progress dialog's Cancel button, and the error box of a run that failed.
+inline constexpr USHORT kCancelButton = 3049;
+inline constexpr USHORT kCannotStart = 3050;
+inline constexpr USHORT kExitStatus = 3051;
+inline constexpr USHORT kEndedBySignal = 3052;
+inline constexpr USHORT kLastOutput = 3053;
+inline constexpr USHORT kMoreLinesBefore = 3054;
+inline constexpr USHORT kMoreLinesAfter = 3055;
 inline constexpr USHORT kFirst = kProgramName;
-inline constexpr USHORT kLast = kFilesInserted;
+inline constexpr USHORT kLast = kMoreLinesAfter;
 }  // namespace text_id
 
 // Panels of the help library.

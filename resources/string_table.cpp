@@ -8,7 +8,7 @@ namespace kelvo {
 namespace {
 
 constexpr ULONG kFirstStringId = 3001;
-constexpr ULONG kLastStringId = 3048;
+constexpr ULONG kLastStringId = 3055;
 
 // Leading and trailing blanks are part of the texts: callers concatenate them with numbers.
 constexpr std::array kStringTable = {
@@ -63,6 +63,13 @@ constexpr std::array kStringTable = {
     StringResource{3046, "Ratio"},
     StringResource{3047, "Size"},
     StringResource{3048, " files inserted ..."},
+    StringResource{3049, "Cancel"},
+    StringResource{3050, "The command could not be started: "},
+    StringResource{3051, "The archiver failed with exit status "},
+    StringResource{3052, "The archiver was ended by signal "},
+    StringResource{3053, "What it wrote last:"},
+    StringResource{3054, "... and "},
+    StringResource{3055, " more lines"},
 };
 
 // Strictly increasing ids from the first to the last, one entry each, means no id is missing.

@@ -27,5 +27,13 @@ inline constexpr ULONG UM_SAVESTATE = WM_USER + 4;
 inline constexpr ULONG UM_RUNSTARTED = WM_USER + 5;
 inline constexpr ULONG UM_RUNENDED = WM_USER + 6;
 inline constexpr ULONG UM_RUNSAMEARCHIVE = WM_USER + 7;
+// To a progress dialog, sent by a starter on the main thread: a run of the operation is started
+// (or failed to start) and counted now, before its monitor announces it; mp1 its RunStopper
+// (const RunStopper*, copied), 0 for none.
+inline constexpr ULONG UM_RUNCOUNTED = WM_USER + 13;
+// To a progress dialog, sent by a starter: the operation has started all its runs; a dialog with
+// none under way closes.
+inline constexpr ULONG UM_RUNSALLSTARTED = WM_USER + 14;
+static_assert(UM_RUNCOUNTED > UM_LISTINGWITHDRAWN);
 
 }  // namespace kelvo

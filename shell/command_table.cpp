@@ -3,6 +3,7 @@
 #include <array>
 
 #include "platform/core/constants.h"
+#include "operations/delete_members.h"
 #include "resources/resource_ids.h"
 #include "shell/command_handlers.h"
 
@@ -35,7 +36,7 @@ constexpr std::array kCommands = std::to_array<Command>({
     {"Extract", m::kExtract, m::kEdit, 0, true, b::kExtract, VK_F6, p::kExtract, O::kRecords,
      C::kNever, 0, S::kWindow, NotBuiltYet},
     {"Delete members", m::kDeleteMembers, m::kEdit, 0, true, b::kDeleteMembers, VK_F7,
-     p::kDeleteMembers, O::kMarked, C::kNever, 0, S::kWindow, NotBuiltYet},
+     p::kDeleteMembers, O::kMarked, C::kNever, 0, S::kWindow, DeleteMembers},
     {"View", m::kView, m::kEdit, 0, true, b::kView, VK_F8, p::kView, O::kMarkedViewerFree,
      C::kNever, 0, S::kWindow, NotBuiltYet},
     {"Edit comment", m::kEditComment, m::kEdit, m::kPopupEditComment, false, b::kEditComment, 0,

@@ -1,5 +1,6 @@
 #include "platform/services/places.h"
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -51,6 +52,27 @@ bool IsWritableDirectory(const std::string& path) {
     }
     // Creating a file needs both write and search permission on the folder.
     return ::access(path.c_str(), W_OK | X_OK) == 0;
+}
+
+bool IsPrivateWritableDirectory(const std::string& path) {
+    struct stat st {};
+    return !path.empty() && ::stat(path.c_str(), &st) == 0 && IsOwnedDirectory(st) &&
+           (st.st_mode & (S_IWGRP | S_IWOTH)) == 0 && IsWritableDirectory(path);
+}
+
+bool CreatePrivateFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+        return false;
+    }
+    // O_EXCL with O_NOFOLLOW: a name someone placed again after the unlink makes this fail
+    // instead of writing where it points.
+    const int fd =
+        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    if (fd < 0) {
+        return false;
+    }
+    ::close(fd);
+    return true;
 }
 
 bool MakeDirectories(const std::string& path, unsigned mode) {

@@ -16,6 +16,15 @@ std::string ProgramFileStem(const std::string& programPath);
 // True when `path` is a directory this process may create files in.
 bool IsWritableDirectory(const std::string& path);
 
+// True when `path` is a directory this process may create files in and that no one else may
+// change: owned by this user, and neither group- nor other-writable.
+bool IsPrivateWritableDirectory(const std::string& path);
+
+// Makes `path` a new, empty regular file that only this user may read and write (mode 0600),
+// replacing whatever had the name; never through a symbolic link (a link there is removed, not
+// followed). False when it cannot be made.
+bool CreatePrivateFile(const std::string& path);
+
 // Creates `path` and any missing folders on the way; new folders get `mode` (less the umask).
 // True when `path` is a directory afterwards, whether or not it was created now.
 bool MakeDirectories(const std::string& path, unsigned mode);

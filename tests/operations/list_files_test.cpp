@@ -111,6 +111,59 @@ TEST(ListFilePlaceTest, ProgramFolderWhenWritableElseRuntimeFolder) {
     EXPECT_EQ(ListFileName({"/", "kelvo"}, 999), "/kelvo.999");
 }
 
+TEST(ListFilePlaceTest, ProgramFolderOthersMayWriteInIsNotUsed) {
+    TempDir dir;
+    fs::create_directory(dir / "run");
+    fs::permissions(dir / "run", fs::perms::owner_all);
+    const ScopedEnv runtime("XDG_RUNTIME_DIR", (dir / "run").c_str());
+    struct Case {
+        fs::perms mode;
+        bool programFolder;
+    };
+    const Case cases[] = {
+        {fs::perms::owner_all, true},
+        {fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+             fs::perms::others_read | fs::perms::others_exec,
+         true},
+        {fs::perms::owner_all | fs::perms::group_write | fs::perms::group_exec, false},
+        {fs::perms::all, false},
+        {fs::perms::all | fs::perms::sticky_bit, false},
+    };
+    for (const Case& c : cases) {
+        fs::create_directory(dir / "bin");
+        fs::permissions(dir / "bin", c.mode);
+        const ListFilePlace place = ListFilePlaceFor(dir / "bin/kelvo");
+        EXPECT_EQ(place.directory, c.programFolder ? dir / "bin" : dir / "run")
+            << static_cast<int>(c.mode);
+        fs::remove(dir / "bin");
+    }
+}
+
+TEST(ListFileTest, AListFileIsPrivateAndNeverWrittenThroughALink) {
+    TempDir dir;
+    const ListFilePlace place{dir.path(), "kelvo"};
+    EnsureRoomForListFiles(place, 2);
+    // A link left at the next two names: to a file of someone else's, and to nowhere.
+    std::ofstream(dir / "target") << "not yours";
+    const std::string first = ListFileName(place, ListFileCounter() + 1);
+    const std::string second = ListFileName(place, ListFileCounter() + 2);
+    fs::create_symlink(dir / "target", first);
+    fs::create_symlink(dir / "nowhere", second);
+    for (const std::string& expected : {first, second}) {
+        std::optional<ListFile> file = CreateListFile(place, kNeverRetry);
+        ASSERT_TRUE(file);
+        EXPECT_EQ(file->name, expected);
+        EXPECT_TRUE(WriteListFileNames(file->stream, {"a.txt"}));
+        file->stream.close();
+        EXPECT_EQ(fs::symlink_status(expected).type(), fs::file_type::regular);
+        EXPECT_EQ(fs::status(expected).permissions() & fs::perms::all,
+                  fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(ReadFile(expected), "a.txt\n");
+    }
+    EXPECT_EQ(ReadFile(dir / "target"), "not yours");
+    EXPECT_FALSE(fs::exists(dir / "nowhere"));
+}
+
 TEST(ListFilePlaceTest, RuntimeFolderOfOthersIsNotUsed) {
     TempDir dir;
     // A runtime folder that is a file, or missing, is unusable: a private one under /tmp is made.

@@ -71,6 +71,13 @@ constexpr std::array<ExpectedString, 48> kExpected = {{
     {3046, "Ratio"},
     {3047, "Size"},
     {3048, " files inserted ..."},
+    {3049, "Cancel"},
+    {3050, "The command could not be started: "},
+    {3051, "The archiver failed with exit status "},
+    {3052, "The archiver was ended by signal "},
+    {3053, "What it wrote last:"},
+    {3054, "... and "},
+    {3055, " more lines"},
 }};
 
 constexpr LONG kLoadedStringSize = 200;  // the program's buffer for loaded strings
@@ -89,7 +96,7 @@ TEST(StringTable, EveryStringHasItsExactText) {
 }
 
 TEST(StringTable, IdsOutsideTheTableAreUnknown) {
-    for (const ULONG id : {0u, 1u, 3000u, 3049u, 4000u, 0xFFFFFFFFu}) {
+    for (const ULONG id : {0u, 1u, 3000u, 3056u, 4000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(FindStringResource(NULLHANDLE, id).empty());
     }
@@ -111,7 +118,7 @@ constexpr std::array<LoadCase, 9> kLoadCases = {{
     {"cut short", 3001, 4, 3, "Kel"},
     {"blanks kept at the ends", 3025, 200, 10, " bytes in "},
     {"buffer of one byte", 3001, 1, 0, ""},
-    {"unknown id", 3049, 200, 0, ""},
+    {"unknown id", 3056, 200, 0, ""},
     {"id 0", 0, 200, 0, ""},
     {"unknown id in a one-byte buffer", 3000, 1, 0, ""},
 }};

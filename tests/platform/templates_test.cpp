@@ -311,11 +311,12 @@ const std::array<ExpectedControl, 21> k2200 = {{
      109, 30, "", kSliderScales},
 }};
 
-const std::array<ExpectedControl, 4> k2300 = {{
-    {2303, STA, "Archive :", kLabel | GRP, 6, 20, 36, 8},
-    {2301, STA, "", kLabel | GRP, 47, 20, 235, 8},
-    {2304, STA, "Action :", kLabel | GRP, 6, 6, 36, 8},
-    {2302, STA, "", kLabel | GRP, 47, 6, 235, 8},
+const std::array<ExpectedControl, 5> k2300 = {{
+    {2303, STA, "Archive :", kLabel | GRP, 6, 38, 36, 8},
+    {2301, STA, "", kLabel | GRP, 47, 38, 235, 8},
+    {2304, STA, "Action :", kLabel | GRP, 6, 24, 36, 8},
+    {2302, STA, "", kLabel | GRP, 47, 24, 235, 8},
+    {2305, BTN, "", kButton | GRP, 118, 4, 52, 14},
 }};
 
 const std::array<ExpectedControl, 6> k2400 = {{
@@ -423,7 +424,7 @@ const std::array<ExpectedControl, 11> k2990 = {{
 const std::array<ExpectedDialog, 11> kDialogs = {{
     {2100, "Extract files", kFrame, FCF_TITLEBAR, 20, -24, 201, 162, k2100},
     {2200, "Add files", kFrame, FCF_TITLEBAR, 25, -72, 250, 203, k2200},
-    {2300, "", kFrame, FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON, 50, 83, 288, 35, k2300},
+    {2300, "", kFrame, FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON, 50, 83, 288, 53, k2300},
     {2400, "", kFrame, FCF_TITLEBAR, 12, 39, 192, 64, k2400},
     {2500, "Save Settings", kFrame, FCF_TITLEBAR, 57, -51, 322, 194, k2500},
     {2600, "", WS_CLIPSIBLINGS, 0, 0, 0, 216, 135, k2600},

@@ -208,7 +208,7 @@ TEST_F(MainWindowTest, PopupMenusAreLoadedOnceAndShownAgain) {
             display.contextMenu(AppGlobals.hwndContainer, row);
             ASSERT_TRUE(Until(display, [](const Screen& s) { return !s.popups.empty(); }));
             shown.push_back(display.screen().popups.back().menu);
-            display.choosePopupItem(row < 0 ? 1321 : 1123);  // Details view; Delete (not built)
+            display.choosePopupItem(row < 0 ? 1321 : 1122);  // Details view; Extract (not built)
             ASSERT_TRUE(Until(display, [](const Screen& s) { return s.popups.empty(); }));
         }
         if (round == 0) {

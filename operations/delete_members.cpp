@@ -1,0 +1,81 @@
+#include "operations/delete_members.h"
+
+#include <optional>
+
+#include "catalogue/member_record.h"
+#include "operations/list_files.h"
+#include "operations/progress_dialog.h"
+#include "operations/run_monitor.h"
+#include "platform/core/container_api.h"
+#include "platform/core/dialog_api.h"
+#include "platform/core/window_system.h"
+#include "resources/resource_ids.h"
+#include "shell/app_globals.h"
+#include "shell/load_text.h"
+#include "shell/message_boxes.h"
+#include "shell/program_entry.h"
+
+namespace kelvo {
+
+namespace {
+
+constexpr USHORT kRelist = 1;
+
+bool Confirmed() {
+    return WinMessageBox(HWND_DESKTOP, AppGlobals.hwndFrame,
+                         LoadText(text_id::kDeleteMarkedQuestion).c_str(),
+                         LoadText(text_id::kAttentionTitle).c_str(), 1,
+                         MB_YESNO | MB_ICONQUESTION) == MBID_YES;
+}
+
+}  // namespace
+
+std::vector<std::string> MarkedMemberPatterns(HWND container) {
+    std::vector<std::string> names;
+    auto next = [container](PRECORDCORE after) {
+        return static_cast<PRECORDCORE>(PVOIDFROMMP(
+            WinSendMsg(container, CM_QUERYRECORDEMPHASIS,
+                       after == nullptr ? MPFROMLONG(CMA_FIRST) : MPFROMP(after),
+                       MPFROMSHORT(CRA_SELECTED))));
+    };
+    for (PRECORDCORE record = next(nullptr); record != nullptr; record = next(record)) {
+        names.push_back(EscapeMemberPattern(AsMember(record)->szName()));
+    }
+    return names;
+}
+
+ToolCommand DeleteCommand(const std::string& archive, const std::string& listFile) {
+    // The archive is a full path, so it can never be read as an option.
+    ToolCommand command;
+    command.words = {"zip", "-d", WithoutEnclosingQuotes(archive), "-@"};
+    command.stdinFile = listFile;
+    command.mergeStderr = true;  // zip's complaints on either stream reach the report
+    return command;
+}
+
+void StartDelete(HWND progress, const std::string& listFile) {
+    StartRun(progress, DeleteCommand(AppGlobals.ArchivePath.get(), listFile));
+}
+
+void DeleteMembers(HWND) {
+    if (!Confirmed()) {
+        return;
+    }
+    const std::vector<std::string> names = MarkedMemberPatterns(AppGlobals.hwndContainer);
+    std::optional<ListFile> file = CreateListFile(AskRetry);
+    if (!file) {
+        return;
+    }
+    const bool written = WriteListFileNames(file->stream, names);
+    file->stream.close();
+    if (!written || !file->stream) {
+        // Not written whole: deleting only part of the marked members would be wrong.
+        ShowErrorBox(LoadText(text_id::kDiskTrouble));
+        return;
+    }
+    HWND progress = OpenProgressDialog(kRelist, text_id::kDeleteProgressTitle);
+    StartDelete(progress, file->name);
+    AllRunsStarted(progress);
+}
+
+}  // namespace kelvo
