@@ -123,7 +123,8 @@ TEST_F(LongDeleteTest, TenThousandMarkedMembersGoInOneRunThroughOneListFile) {
     EXPECT_EQ(static_cast<int>(std::count(list.begin(), list.end(), '\n')), kMarked);
     EXPECT_TRUE(list.starts_with("d003/member000003-del.txt\n")) << list.substr(0, 80);
     ASSERT_TRUE(waitForRows(kMembers - kMarked));
-    for (const ContainerRow& row : ContainerOn(display.screen())->rows) {
+    const Screen shown = display.screen();  // the rows live as long as this copy
+    for (const ContainerRow& row : ContainerOn(shown)->rows) {
         ASSERT_EQ(row.text.find("-del"), std::string::npos) << row.text;
     }
     EXPECT_EQ(takeErrorBox(), "");
