@@ -1,0 +1,355 @@
+// Deleting 10,000 marked members from a 100,000-member archive: Kelvo, running in-process on the
+// Qt display (offscreen), against `zip -d ARCHIVE -@ < LIST` followed by `unzip -qv ARCHIVE`, run
+// one after the other from here, with the same list, on a fresh copy of the same archive each
+// round. Rounds alternate between the two; prints every round, the medians, the process's peak
+// memory and, last, the ratio of the medians.
+//
+// Kelvo is timed from posting the Delete command to the main window (its question is answered at
+// once) until the container holds the 90,000 members left and the status line shows the new
+// listing's totals ("... files(s)."): list file, zip, progress dialog and the listing again.
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "bench/bench_support.h"
+#include "catalogue/marking.h"
+#include "platform/core/builtin_classes.h"
+#include "platform/core/control_constants.h"
+#include "platform/core/window_system.h"
+#include "platform/display/qt/qt_main.h"
+#include "platform/services/threads.h"
+#include "resources/resource_ids.h"
+#include "shell/app_globals.h"
+#include "shell/app_messages.h"
+#include "shell/program_entry.h"
+
+extern char** environ;
+
+using namespace kelvo;
+using kelvo::bench::ContainerRecords;
+using kelvo::bench::WaitFor;
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+constexpr int kFolders = 100;
+constexpr int kFilesPerFolder = 1000;
+constexpr ULONG kMembers = kFolders * kFilesPerFolder;
+constexpr ULONG kMarked = kMembers / 10;  // every tenth name holds kTag
+constexpr const char* kTag = "-del";
+constexpr std::string_view kFinalStatusEnd = "files(s).";
+constexpr auto kTimeout = std::chrono::seconds(600);
+constexpr auto kPoll = std::chrono::milliseconds(1);
+
+struct Options {
+    std::string archive = "build/bench/delete-100k.zip";
+    int rounds = 3;
+};
+
+void PrintUsage(const char* program) {
+    std::fprintf(stderr,
+                 "usage: %s [ARCHIVE] [--rounds R]\n"
+                 "  ARCHIVE  the 100,000-member archive to delete from (a copy each round); made\n"
+                 "           when missing (default build/bench/delete-100k.zip, relative to the\n"
+                 "           current directory: run it from the repository's top folder)\n"
+                 "  R        rounds of each, alternating (default 3; zip alone takes about half a\n"
+                 "           minute a round)\n"
+                 "Bars: ratio (Kelvo median over zip + unzip median) at most 1.3; peak memory "
+                 "under 150 MB.\n",
+                 program);
+}
+
+bool ReadOptions(int argc, char** argv, Options& options) {
+    bool archiveGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        std::string_view word = argv[i];
+        if (word == "--rounds" && i + 1 < argc) {
+            options.rounds = std::atoi(argv[++i]);
+            if (options.rounds < 1) {
+                return false;
+            }
+        } else if (!word.empty() && word.front() != '-' && !archiveGiven) {
+            options.archive = argv[i];
+            archiveGiven = true;
+        } else {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string ShellQuoted(std::string_view text) {
+    std::string result = "'";
+    for (char c : text) {
+        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return result + "'";
+}
+
+std::string MemberName(int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "d%03d/f%05d%s.txt", n / kFilesPerFolder, n,
+                  n % 10 == 3 ? kTag : "");
+    return name;
+}
+
+// kMembers small files in kFolders folders, zipped without directory entries.
+bool MakeArchive(const fs::path& archive) {
+    std::error_code error;
+    fs::create_directories(archive.parent_path(), error);
+    std::string pattern = (fs::temp_directory_path() / "kelvo-delete-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return false;
+    }
+    const fs::path tree = pattern;
+    bool ok = true;
+    for (int n = 0; n < static_cast<int>(kMembers) && ok; ++n) {
+        const fs::path file = tree / MemberName(n);
+        if (n % kFilesPerFolder == 0) {
+            ok = fs::create_directory(file.parent_path(), error);
+        }
+        std::ofstream(file) << n << '\n';
+    }
+    if (ok) {
+        const std::string command = "cd " + ShellQuoted(tree.string()) + " && zip -q -r -D " +
+                                    ShellQuoted(archive.string()) + " .";
+        ok = std::system(command.c_str()) == 0;
+    }
+    fs::remove_all(tree, error);
+    if (!ok) {
+        fs::remove(archive, error);
+    }
+    return ok;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+// Runs a program with its output thrown away; its standard input from `input` when given.
+bool Run(std::vector<std::string> words, const std::string& input = "") {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!input.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        return false;
+    }
+    int status = 0;
+    pid_t reaped = 0;
+    do {
+        reaped = ::waitpid(child, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
+    return reaped == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Until a listing has ended with `members` records.
+bool WaitForListing(ULONG members, Clock::time_point deadline) {
+    while (Clock::now() < deadline) {
+        if (EndsWith(AppGlobals.szStatus.get(), kFinalStatusEnd) &&
+            ContainerRecords() == members) {
+            return true;
+        }
+        std::this_thread::sleep_for(kPoll);
+    }
+    return false;
+}
+
+long PeakMemoryMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss / 1024;
+}
+
+struct Paths {
+    std::string master;   // never changed
+    std::string work;     // Kelvo's archive, copied afresh each round
+    std::string plain;    // zip's archive, copied afresh each round
+    std::string list;     // the names zip reads
+};
+
+bool FreshCopy(const std::string& from, const std::string& to) {
+    std::error_code error;
+    return fs::copy_file(from, to, fs::copy_options::overwrite_existing, error);
+}
+
+// One Kelvo round: the fresh archive listed and its tagged members marked (not timed), then the
+// Delete command until the listing of what is left. Seconds, or negative on failure.
+double KelvoRound(const Paths& paths) {
+    if (!FreshCopy(paths.master, paths.work)) {
+        return -1;
+    }
+    AppGlobals.szStatus.set("");
+    WinPostMsg(AppGlobals.hwndFrame, UM_RELIST, nullptr, nullptr);
+    if (!WaitForListing(kMembers, Clock::now() + kTimeout)) {
+        std::fprintf(stderr, "the fresh archive was not listed\n");
+        return -1;
+    }
+    MarkMatches(AppGlobals.hwndContainer, kTag, true, true);
+
+    const auto start = Clock::now();
+    WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(menu_id::kDeleteMembers),
+               MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    HWND question = 0;
+    if (!WaitFor([&] { return (question = NewestModalWindow()) != 0; },
+                 std::chrono::seconds(60))) {
+        std::fprintf(stderr, "no question was asked\n");
+        return -1;
+    }
+    WinPostMsg(question, WM_COMMAND, MPFROMSHORT(MBID_YES), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+    if (!WaitForListing(kMembers - kMarked, start + kTimeout)) {
+        std::fprintf(stderr, "the archive was not listed again with %lu members\n",
+                     static_cast<unsigned long>(kMembers - kMarked));
+        return -1;
+    }
+    const Seconds took = Clock::now() - start;
+    return took.count();
+}
+
+double ZipRound(const Paths& paths) {
+    if (!FreshCopy(paths.master, paths.plain)) {
+        return -1;
+    }
+    const auto start = Clock::now();
+    if (!Run({"zip", "-d", paths.plain, "-@"}, paths.list) || !Run({"unzip", "-qv", paths.plain})) {
+        return -1;
+    }
+    const Seconds took = Clock::now() - start;
+    return took.count();
+}
+
+bool Drive(const Paths& paths, int rounds) {
+    if (!WaitFor([] { return AppGlobals.hwndFrame != 0 && AppGlobals.hwndListing != 0; },
+                 std::chrono::seconds(60))) {
+        std::fprintf(stderr, "the program did not start\n");
+        std::fflush(nullptr);
+        std::_Exit(1);
+    }
+    HAB hab = WinInitialize(0);
+    HMQ hmq = WinCreateMsgQueue(hab, 0);
+    bool ok = WaitForListing(kMembers, Clock::now() + kTimeout);
+    if (!ok) {
+        std::fprintf(stderr, "the start-up listing did not end with %lu members\n",
+                     static_cast<unsigned long>(kMembers));
+    }
+    std::vector<double> kelvoTimes;
+    std::vector<double> zipTimes;
+    for (int round = 1; ok && round <= rounds; ++round) {
+        const double kelvo = KelvoRound(paths);
+        const double zip = kelvo < 0 ? -1 : ZipRound(paths);
+        if (kelvo < 0 || zip < 0) {
+            std::fprintf(stderr, "round %d failed\n", round);
+            ok = false;
+            break;
+        }
+        kelvoTimes.push_back(kelvo);
+        zipTimes.push_back(zip);
+        std::printf("round %d: kelvo %.3f s, zip -d + unzip -qv %.3f s\n", round, kelvo, zip);
+        std::fflush(stdout);
+    }
+    if (ok) {
+        const double kelvoMedian = Median(kelvoTimes);
+        const double zipMedian = Median(zipTimes);
+        std::printf("kelvo median %.3f s\n", kelvoMedian);
+        std::printf("zip -d + unzip -qv median %.3f s\n", zipMedian);
+        std::printf("peak memory %ld MB\n", PeakMemoryMegabytes());
+        std::printf("ratio %.2f\n", kelvoMedian / zipMedian);
+        std::fflush(stdout);
+    }
+    WinPostMsg(AppGlobals.hwndFrame, WM_CLOSE, nullptr, nullptr);
+    WinDestroyMsgQueue(hmq);
+    WinTerminate(hab);
+    return ok;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    if (!ReadOptions(argc, argv, options)) {
+        PrintUsage(argv[0]);
+        return 2;
+    }
+    std::error_code error;
+    Paths paths;
+    paths.master = fs::absolute(options.archive, error).string();
+    if (!fs::exists(paths.master)) {
+        std::printf("making %s\n", paths.master.c_str());
+        std::fflush(stdout);
+        if (!MakeArchive(paths.master)) {
+            std::fprintf(stderr, "could not make %s\n", paths.master.c_str());
+            return 1;
+        }
+    }
+    std::string work = (fs::temp_directory_path() / "kelvo-bench-delete-XXXXXX").string();
+    if (::mkdtemp(work.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return 1;
+    }
+    paths.work = work + "/kelvo.zip";
+    paths.plain = work + "/plain.zip";
+    paths.list = work + "/names";
+    {
+        std::ofstream list(paths.list);
+        for (int n = 0; n < static_cast<int>(kMembers); ++n) {
+            if (n % 10 == 3) {
+                list << MemberName(n) << '\n';
+            }
+        }
+    }
+    if (!FreshCopy(paths.master, paths.work)) {
+        std::fprintf(stderr, "could not copy the archive\n");
+        return 1;
+    }
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string programName = argv[0];
+    std::string iniFlag = "-i";
+    std::string iniDir = work;
+    std::string archiveName = paths.work;
+    std::vector<char*> kelvoArguments = {programName.data(), iniFlag.data(), iniDir.data(),
+                                         archiveName.data(), nullptr};
+    std::atomic<bool> driven{false};
+    std::thread driver([&] { driven = Drive(paths, options.rounds); });
+    const int code = RunWithQtDisplay(static_cast<int>(kelvoArguments.size()) - 1,
+                                      kelvoArguments.data(), KelvoMain);
+    driver.join();
+    const bool threadsEnded = WaitForThreads(std::chrono::seconds(30));
+    fs::remove_all(work, error);
+    std::fflush(nullptr);
+    std::_Exit(driven && threadsEnded && code == 0 ? 0 : 1);
+}
