@@ -181,8 +181,7 @@ bool EndsWith(std::string_view text, std::string_view end) {
 // Until a listing has ended with `members` records.
 bool WaitForListing(ULONG members, Clock::time_point deadline) {
     while (Clock::now() < deadline) {
-        if (EndsWith(AppGlobals.szStatus.get(), kFinalStatusEnd) &&
-            ContainerRecords() == members) {
+        if (EndsWith(AppGlobals.szStatus.get(), kFinalStatusEnd) && ContainerRecords() == members) {
             return true;
         }
         std::this_thread::sleep_for(kPoll);
@@ -197,10 +196,10 @@ long PeakMemoryMegabytes() {
 }
 
 struct Paths {
-    std::string master;   // never changed
-    std::string work;     // Kelvo's archive, copied afresh each round
-    std::string plain;    // zip's archive, copied afresh each round
-    std::string list;     // the names zip reads
+    std::string master;  // never changed
+    std::string work;    // Kelvo's archive, copied afresh each round
+    std::string plain;   // zip's archive, copied afresh each round
+    std::string list;    // the names zip reads
 };
 
 bool FreshCopy(const std::string& from, const std::string& to) {
@@ -226,8 +225,7 @@ double KelvoRound(const Paths& paths) {
     WinPostMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(menu_id::kDeleteMembers),
                MPFROM2SHORT(CMDSRC_OTHER, FALSE));
     HWND question = 0;
-    if (!WaitFor([&] { return (question = NewestModalWindow()) != 0; },
-                 std::chrono::seconds(60))) {
+    if (!WaitFor([&] { return (question = NewestModalWindow()) != 0; }, std::chrono::seconds(60))) {
         std::fprintf(stderr, "no question was asked\n");
         return -1;
     }

@@ -33,10 +33,9 @@ bool Confirmed() {
 std::vector<std::string> MarkedMemberPatterns(HWND container) {
     std::vector<std::string> names;
     auto next = [container](PRECORDCORE after) {
-        return static_cast<PRECORDCORE>(PVOIDFROMMP(
-            WinSendMsg(container, CM_QUERYRECORDEMPHASIS,
-                       after == nullptr ? MPFROMLONG(CMA_FIRST) : MPFROMP(after),
-                       MPFROMSHORT(CRA_SELECTED))));
+        return static_cast<PRECORDCORE>(PVOIDFROMMP(WinSendMsg(
+            container, CM_QUERYRECORDEMPHASIS,
+            after == nullptr ? MPFROMLONG(CMA_FIRST) : MPFROMP(after), MPFROMSHORT(CRA_SELECTED))));
     };
     for (PRECORDCORE record = next(nullptr); record != nullptr; record = next(record)) {
         names.push_back(EscapeMemberPattern(AsMember(record)->szName()));

@@ -52,8 +52,8 @@ std::string RunReport::Text(const RunEnd& end, const RunReportTexts& texts) cons
     if (!problems_.empty()) {
         std::string text = Joined(problems_);
         if (moreProblems_ > 0) {
-            text += '\n' + texts.moreLinesBefore + std::to_string(moreProblems_) +
-                    texts.moreLinesAfter;
+            text +=
+                '\n' + texts.moreLinesBefore + std::to_string(moreProblems_) + texts.moreLinesAfter;
         }
         return text;
     }

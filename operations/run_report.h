@@ -19,11 +19,11 @@ bool IsProblemLine(std::string_view line);
 
 // The texts a report is worded with (from the string table).
 struct RunReportTexts {
-    std::string cannotStart;     // before the reason a command could not be started
-    std::string exitStatus;      // before the exit status of a run that failed silently
-    std::string endedBySignal;   // before the signal that ended such a run
-    std::string lastOutput;      // above the last lines such a run printed
-    std::string moreLinesBefore; // "... and " N " more lines"
+    std::string cannotStart;      // before the reason a command could not be started
+    std::string exitStatus;       // before the exit status of a run that failed silently
+    std::string endedBySignal;    // before the signal that ended such a run
+    std::string lastOutput;       // above the last lines such a run printed
+    std::string moreLinesBefore;  // "... and " N " more lines"
     std::string moreLinesAfter;
 };
 

@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "platform/core/constants.h"
 #include "operations/delete_members.h"
+#include "platform/core/constants.h"
 #include "resources/resource_ids.h"
 #include "shell/command_handlers.h"
 

@@ -66,8 +66,8 @@ bool CreatePrivateFile(const std::string& path) {
     }
     // O_EXCL with O_NOFOLLOW: a name someone placed again after the unlink makes this fail
     // instead of writing where it points.
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                          S_IRUSR | S_IWUSR);
     if (fd < 0) {
         return false;
     }

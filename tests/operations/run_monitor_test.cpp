@@ -248,13 +248,11 @@ TEST_F(RunMonitorTest, TheErrorBoxTellsWhatWentWrongWhileTheDialogIsOpen) {
          "zip warning: one\nSYS0003 yes\ncaution: three"},
         {"a long line is one line", Sh("echo '" + wide + "'; exit 12"), wide},
         {"many problem lines", Sh("printf '" + many + "'"), manyShown + "... and 10 more lines"},
-        {"a silent failure",
-         Sh("echo first; echo last; exit 3"),
+        {"a silent failure", Sh("echo first; echo last; exit 3"),
          "The archiver failed with exit status 3.\nWhat it wrote last:\nfirst\nlast"},
         {"killed", Sh("echo half; kill -9 $$"),
          "The archiver was ended by signal 9.\nWhat it wrote last:\nhalf"},
-        {"a missing program",
-         ToolCommand{{"kelvo-no-such-archiver", "-d"}, "", true},
+        {"a missing program", ToolCommand{{"kelvo-no-such-archiver", "-d"}, "", true},
          "The command could not be started: kelvo-no-such-archiver: not found"},
     };
     for (const BoxCase& c : cases) {

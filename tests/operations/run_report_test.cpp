@@ -9,8 +9,8 @@
 namespace kelvo {
 namespace {
 
-const RunReportTexts kTexts{"Cannot start: ", "Exit status ", "Signal ", "Last lines:", "... and ",
-                            " more lines"};
+const RunReportTexts kTexts{"Cannot start: ", "Exit status ", "Signal ",
+                            "Last lines:",    "... and ",     " more lines"};
 
 ExitStatus Exited(int code) {
     return ExitStatus::FromWait(code << 8, false);
@@ -73,7 +73,9 @@ TEST(RunReportTest, TextOfTheErrorBox) {
          {"zip error: Interrupted (aborting)"},
          {std::nullopt, ExitStatus::FromWait(9 << 8, true)},
          ""},
-        {"could not start", {}, {std::string("zap: not found"), Exited(0)},
+        {"could not start",
+         {},
+         {std::string("zap: not found"), Exited(0)},
          "Cannot start: zap: not found"},
     };
     for (const ReportCase& c : cases) {

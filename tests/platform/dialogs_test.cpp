@@ -356,16 +356,22 @@ MRESULT ModelessProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
 constexpr ControlTemplate kModelessControls[] = {
     {WC_BUTTON, "Go", WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 17, 4, 4, 40, 14},
 };
-constexpr DialogTemplate kModeless{4712,          "Working",  WS_VISIBLE | FS_DLGBORDER,
+constexpr DialogTemplate kModeless{4712,
+                                   "Working",
+                                   WS_VISIBLE | FS_DLGBORDER,
                                    FCF_TITLEBAR | FCF_SYSMENU | FCF_MINBUTTON,
-                                   10,            20,         120,
-                                   30,            "",         kModelessControls};
+                                   10,
+                                   20,
+                                   120,
+                                   30,
+                                   "",
+                                   kModelessControls};
 
 TEST_F(DialogTest, AModelessDialogIsServedByTheOrdinaryLoopAndCanBeMinimised) {
     minMaxLog = MinMaxLog{};
     HWND owner = makeFrame(thread);
-    HWND dialog =
-        thread.run([&] { return WinCreateDlg(HWND_DESKTOP, owner, ModelessProc, &kModeless, nullptr); });
+    HWND dialog = thread.run(
+        [&] { return WinCreateDlg(HWND_DESKTOP, owner, ModelessProc, &kModeless, nullptr); });
     ASSERT_NE(dialog, 0u);
     Screen s = display.screen();
     EXPECT_TRUE(s.shown(dialog));

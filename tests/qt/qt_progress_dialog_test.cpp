@@ -16,9 +16,9 @@
 #include "platform/core/window_system.h"
 #include "platform/display/qt/qt_display.h"
 #include "platform/services/threads.h"
+#include "qt_test_support.h"
 #include "resources/resource_ids.h"
 #include "shell/app_globals.h"
-#include "qt_test_support.h"
 
 namespace kelvo::testing {
 namespace {
@@ -52,7 +52,8 @@ TEST(QtProgressDialogTest, ShowsItsButtonsMinimisesAndClosesAfterCancel) {
 
         const HWND dialog = program.ask<HWND>([] {
             HWND made = OpenProgressDialog(1, text_id::kDeleteProgressTitle);
-            StartRun(made, ToolCommand{{"sh", "-c", "echo 'deleting: a.txt'; exec sleep 600"}, "", true});
+            StartRun(made,
+                     ToolCommand{{"sh", "-c", "echo 'deleting: a.txt'; exec sleep 600"}, "", true});
             AllRunsStarted(made);
             return made;
         });
@@ -80,7 +81,8 @@ TEST(QtProgressDialogTest, ShowsItsButtonsMinimisesAndClosesAfterCancel) {
         widget->showNormal();
         EXPECT_TRUE(WaitUntil([&] { return !action->isHidden(); }));
         // The program minimises it: the screen follows.
-        program.ask<BOOL>([dialog] { return WinSetWindowPos(dialog, 0, 0, 0, 0, 0, SWP_MINIMIZE); });
+        program.ask<BOOL>(
+            [dialog] { return WinSetWindowPos(dialog, 0, 0, 0, 0, 0, SWP_MINIMIZE); });
         EXPECT_TRUE(WaitUntil([&] { return widget->isMinimized() && action->isHidden(); }));
         program.ask<BOOL>([dialog] { return WinSetWindowPos(dialog, 0, 0, 0, 0, 0, SWP_RESTORE); });
         EXPECT_TRUE(WaitUntil([&] { return !widget->isMinimized() && !action->isHidden(); }));

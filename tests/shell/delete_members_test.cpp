@@ -84,16 +84,15 @@ class DeleteMembersTest : public ProgramFixture {
             ASSERT_GE(row, 0) << "[" << name << "] is not shown";
             display.selectRow(AppGlobals.hwndContainer, row, 1);
         }
-        ASSERT_TRUE(Until(display, [&](const Screen&) {
-            return markedInOrder().size() == names.size();
-        }));
+        ASSERT_TRUE(
+            Until(display, [&](const Screen&) { return markedInOrder().size() == names.size(); }));
     }
 
     // Answers the question "delete the marked files?" with `yes`.
     void answerQuestion(bool yes) {
         HWND box = 0;
-        ASSERT_TRUE(Until(display,
-                          [&](const Screen& s) { return (box = ModalTitled(s, "Attention !")) != 0; }));
+        ASSERT_TRUE(Until(
+            display, [&](const Screen& s) { return (box = ModalTitled(s, "Attention !")) != 0; }));
         const Screen s = display.screen();
         EXPECT_EQ(s.staticText(box), "Are you sure that you want to delete the marked files?");
         display.click(s.child(box, yes ? MBID_YES : MBID_NO));
@@ -121,13 +120,15 @@ class DeleteMembersTest : public ProgramFixture {
 // like what a pattern would also match.
 TEST_F(DeleteMembersTest, DeletesExactlyTheMarkedMembersWhateverTheirNames) {
     const std::vector<std::string> targets = {
-        "with blank.txt", "quo\"te.txt",    "dollar$HOME.txt", "back`id`tick.txt",
-        "star*.txt",      "what?.txt",      "a[1].txt",        "-x",
-        "trailing ",      "Größe.txt",      "dir/",            "back\\slash.txt",
+        "with blank.txt",    "quo\"te.txt", "dollar$HOME.txt",
+        "back`id`tick.txt",  "star*.txt",   "what?.txt",
+        "a[1].txt",          "-x",          "trailing ",
+        "Größe.txt",         "dir/",        "back\\slash.txt",
         "日本/ファイル.txt",
     };
-    const std::vector<std::string> keep = {"a1.txt",   "starX.txt", "whatX.txt", "x",
-                                           "dir/in.txt", "日本/other.txt", "with", "blank.txt"};
+    const std::vector<std::string> keep = {"a1.txt", "starX.txt",  "whatX.txt",
+                                           "x",      "dir/in.txt", "日本/other.txt",
+                                           "with",   "blank.txt"};
     std::map<std::string, std::string> files;
     for (const auto& names : {targets, keep}) {
         for (const std::string& name : names) {
@@ -167,8 +168,8 @@ TEST_F(DeleteMembersTest, DeletesExactlyTheMarkedMembersWhateverTheirNames) {
               Sorted(std::vector<std::string>(expected.begin(), expected.end())));
     const std::string statusAfter = StatusLineText(display.screen());
     EXPECT_NE(statusAfter, statusBefore);
-    EXPECT_TRUE(statusAfter.ends_with(" bytes in " + std::to_string(expected.size()) +
-                                      " files(s)."))
+    EXPECT_TRUE(
+        statusAfter.ends_with(" bytes in " + std::to_string(expected.size()) + " files(s)."))
         << statusAfter;
     EXPECT_EQ(takeErrorBox(), "");
 }
@@ -176,8 +177,8 @@ TEST_F(DeleteMembersTest, DeletesExactlyTheMarkedMembersWhateverTheirNames) {
 enum class Source { Key, Toolbar, Popup, Menu };
 
 TEST_F(DeleteMembersTest, EveryPlaceOfTheCommandAsksFirstAndNoDeletesNothing) {
-    const std::string archive =
-        makeArchive("s.zip", {{"one", "1"}, {"two", "2"}, {"three", "3"}, {"four", "4"}, {"five", "5"}});
+    const std::string archive = makeArchive(
+        "s.zip", {{"one", "1"}, {"two", "2"}, {"three", "3"}, {"four", "4"}, {"five", "5"}});
     KelvoRun run(display, {"-i", settings, archive});
     ASSERT_TRUE(run.waitForListing(5));
     struct Case {
@@ -186,8 +187,8 @@ TEST_F(DeleteMembersTest, EveryPlaceOfTheCommandAsksFirstAndNoDeletesNothing) {
         bool yes;
     };
     const Case cases[] = {
-        {Source::Key, "one", false},     {Source::Key, "one", true},
-        {Source::Toolbar, "two", true},  {Source::Popup, "three", true},
+        {Source::Key, "one", false},    {Source::Key, "one", true},
+        {Source::Toolbar, "two", true}, {Source::Popup, "three", true},
         {Source::Menu, "four", true},
     };
     std::size_t left = 5;

@@ -53,8 +53,12 @@ class LongDeleteTest : public ProgramFixture {
         archive = dir / "large.zip";
         const std::string script =
             "import zipfile\n"
-            "with zipfile.ZipFile('" + archive + "', 'w', zipfile.ZIP_STORED) as z:\n"
-            "    for i in range(" + std::to_string(kMembers) + "):\n"
+            "with zipfile.ZipFile('" +
+            archive +
+            "', 'w', zipfile.ZIP_STORED) as z:\n"
+            "    for i in range(" +
+            std::to_string(kMembers) +
+            "):\n"
             "        tag = '-del' if i % 10 == 3 else ''\n"
             "        z.writestr('d%03d/member%06d%s.txt' % (i % 100, i, tag), 'x' * 20)\n";
         std::ofstream(dir / "make.py") << script;
@@ -80,9 +84,8 @@ class LongDeleteTest : public ProgramFixture {
             return (dialog = ModalTitled(s, "Mark choice")) != 0;
         }));
         display.editText(display.screen().child(dialog, 2400), text);
-        ASSERT_TRUE(Until(display, [&](const Screen& s) {
-            return s.find(s.child(dialog, DID_OK))->enabled;
-        }));
+        ASSERT_TRUE(Until(
+            display, [&](const Screen& s) { return s.find(s.child(dialog, DID_OK))->enabled; }));
         display.click(display.screen().child(dialog, DID_OK));
         ASSERT_TRUE(Until(
             display,
@@ -99,8 +102,8 @@ class LongDeleteTest : public ProgramFixture {
     void deleteMarked() {
         display.key(AppGlobals.hwndClient, VK_F7);
         HWND box = 0;
-        ASSERT_TRUE(Until(display,
-                          [&](const Screen& s) { return (box = ModalTitled(s, "Attention !")) != 0; }));
+        ASSERT_TRUE(Until(
+            display, [&](const Screen& s) { return (box = ModalTitled(s, "Attention !")) != 0; }));
         display.click(display.screen().child(box, MBID_YES));
         ASSERT_TRUE(Until(display, [&](const Screen& s) {
             return (progress = s.frameTitled("Kelvo - Delete Files")) != 0;
@@ -117,7 +120,8 @@ TEST_F(LongDeleteTest, TenThousandMarkedMembersGoInOneRunThroughOneListFile) {
     markChoice("-del");
     const int counter = ListFileCounter();
     deleteMarked();
-    ASSERT_TRUE(Until(display, [&](const Screen& s) { return !s.shown(progress); }, 300s));
+    ASSERT_TRUE(Until(
+        display, [&](const Screen& s) { return !s.shown(progress); }, 300s));
     EXPECT_EQ(ListFileCounter(), counter + 1);
     const std::string list = Bytes(ListFileName(ProgramListFilePlace(), ListFileCounter()));
     EXPECT_EQ(static_cast<int>(std::count(list.begin(), list.end(), '\n')), kMarked);
@@ -143,9 +147,11 @@ TEST_F(LongDeleteTest, CancelStopsZipAndLeavesTheArchiveAsItWas) {
     }));
     ASSERT_FALSE(ChildProcesses().empty());
     display.click(display.screen().child(progress, dialog_id::kProgressCancel));
-    EXPECT_TRUE(Until(display, [&](const Screen& s) { return !s.shown(progress); }, 1s))
+    EXPECT_TRUE(Until(
+        display, [&](const Screen& s) { return !s.shown(progress); }, 1s))
         << "the run did not end within a second";
-    EXPECT_TRUE(Until(display, [](const Screen&) { return ChildProcesses().empty(); }, 5s))
+    EXPECT_TRUE(Until(
+        display, [](const Screen&) { return ChildProcesses().empty(); }, 5s))
         << ::testing::PrintToString(ChildProcesses());
     EXPECT_EQ(Bytes(archive), bytes);
     std::vector<std::string> left;
