@@ -26,18 +26,10 @@
 #include "platform/display/qt/static_widgets.h"
 #include "platform/display/qt/text_field_widgets.h"
 #include "platform/display/qt/widget_factory.h"
+#include "platform/display/qt/window_geometry.h"
 #include "platform/display/qt/window_placement.h"
 
 namespace kelvo {
-
-namespace {
-
-MPARAM PackPair(LONG lo, LONG hi) {
-    return MPFROM2SHORT(static_cast<USHORT>(static_cast<SHORT>(lo)),
-                        static_cast<USHORT>(static_cast<SHORT>(hi)));
-}
-
-}  // namespace
 
 QtDisplay::QtDisplay() = default;
 
@@ -74,25 +66,8 @@ void QtDisplay::windowDestroyed(HWND hwnd) {
 }
 
 void QtDisplay::windowMoved(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy) {
-    QueueOnGuiThread(this, [this, hwnd, rect = CoreRect{x, y, cx, cy}] {
-        WindowEntry* entry = find(hwnd);
-        if (entry == nullptr) {
-            return;
-        }
-        if (!entry->userRects.empty() && entry->userRects.front() == rect) {
-            // The core took the user's move; the widget is already there, or already further.
-            entry->userRects.pop_front();
-            if (!entry->userRects.empty()) {
-                return;
-            }
-        }
-        bool sizeChanged = rect.cx != entry->rect.cx || rect.cy != entry->rect.cy;
-        entry->rect = rect;
-        place(hwnd);
-        if (sizeChanged) {
-            placeChildren(*entry);
-        }
-    });
+    QueueOnGuiThread(
+        this, [this, hwnd, rect = CoreRect{x, y, cx, cy}] { geometry_.coreMoved(hwnd, rect); });
 }
 
 void QtDisplay::windowShown(HWND hwnd, bool visible) {
@@ -351,7 +326,7 @@ void QtDisplay::create(const WindowInfo& info) {
     widget->setMouseTracking(true);
     widget->installEventFilter(this);
     entry.widget = widget;
-    place(info.hwnd);
+    geometry_.place(info.hwnd);
     widget->setEnabled((info.style & WS_DISABLED) == 0);
     bool popup = info.kind == WindowKind::Menu && !entry.menuBar;
     if (!popup) {
@@ -383,61 +358,6 @@ void QtDisplay::forget(HWND hwnd) {
         entry.widget->hide();
         entry.widget->deleteLater();
     }
-}
-
-void QtDisplay::place(HWND hwnd) {
-    WindowEntry* entry = find(hwnd);
-    if (entry == nullptr || !entry->widget) {
-        return;
-    }
-    LONG parentHeight = 0;
-    if (entry->parent == HWND_DESKTOP) {
-        parentHeight = ScreenHeight();
-    } else if (WindowEntry* parent = find(entry->parent)) {
-        parentHeight = parent->rect.cy;
-    }
-    const CoreRect& r = entry->rect;
-    QRect geometry(r.x, parentHeight - r.y - r.cy, r.cx, r.cy);
-    if (entry->kind == WindowKind::Menu) {
-        if (!entry->menuBar) {
-            return;  // a pop-up menu is placed when it opens
-        }
-        // The core leaves the menu bar to the screen, keeping the room SV_CYMENU asks for.
-        WindowEntry* parent = find(entry->parent);
-        geometry = QRect(0, 0, parent != nullptr ? parent->rect.cx : 0, systemValue(SV_CYMENU));
-    } else if (entry->kind == WindowKind::EntryField && (entry->style & ES_MARGIN) != 0) {
-        geometry.adjust(-kEntryMargin, -kEntryMargin, kEntryMargin, kEntryMargin);
-    }
-    placing_ = true;
-    entry->widget->setGeometry(geometry);
-    placing_ = false;
-}
-
-void QtDisplay::placeChildren(const WindowEntry& entry) {
-    for (HWND child : entry.children) {
-        place(child);
-    }
-}
-
-void QtDisplay::userMovedOrSized(HWND hwnd, WindowEntry& entry) {
-    if (placing_ || !entry.widget->isVisible()) {
-        return;
-    }
-    QRect g = entry.widget->geometry();
-    CoreRect rect{g.x(), ScreenHeight() - g.y() - g.height(), g.width(), g.height()};
-    if (rect == entry.rect) {
-        return;
-    }
-    bool sizeChanged = rect.cx != entry.rect.cx || rect.cy != entry.rect.cy;
-    entry.rect = rect;
-    entry.userRects.push_back(rect);
-    if (entry.userRects.size() > 64) {
-        entry.userRects.pop_front();  // an echo the core never sent back: stop waiting for it
-    }
-    if (sizeChanged) {
-        placeChildren(entry);
-    }
-    WinPostMsg(hwnd, WMP_MOVESIZE, PackPair(rect.x, rect.y), PackPair(rect.cx, rect.cy));
 }
 
 bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
@@ -494,7 +414,7 @@ bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::Move:
         case QEvent::Resize:
             if (entry->parent == HWND_DESKTOP) {
-                userMovedOrSized(hwnd, *entry);
+                geometry_.userMovedOrSized(hwnd, *entry);
             }
             return false;
         case QEvent::WindowDeactivate:

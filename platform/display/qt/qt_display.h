@@ -13,6 +13,7 @@
 #include "platform/display/qt/measuring_cache.h"
 #include "platform/display/qt/menu_widgets.h"
 #include "platform/display/qt/window_entries.h"
+#include "platform/display/qt/window_geometry.h"
 
 class QFileDialog;
 class QMessageBox;
@@ -81,9 +82,6 @@ class QtDisplay : public QObject, public Display {
     // GUI thread only.
     void create(const WindowInfo& info);
     void forget(HWND hwnd);
-    void place(HWND hwnd);
-    void placeChildren(const WindowEntry& entry);
-    void userMovedOrSized(HWND hwnd, WindowEntry& entry);
     void openFileDialog(HWND dialog, const FileDialogRequest& request);
     void closeFileDialog(HWND dialog);
     void showHelpPanel(HWND instance, const HelpPanel& panel);
@@ -95,10 +93,10 @@ class QtDisplay : public QObject, public Display {
     MenuWidgets menus_{this, windows_};
     std::unordered_map<HWND, QPointer<QFileDialog>> fileDialogs_;  // by the core's dialog
     std::unordered_map<HWND, QPointer<QWidget>> helpWindows_;      // by help instance
-    bool placing_ = false;  // set while this display moves a widget itself
     bool waitCursor_ = false;
 
     MeasuringCache measures_{this};  // shared by all threads
+    WindowGeometry geometry_{windows_, measures_};
 };
 
 }  // namespace kelvo
