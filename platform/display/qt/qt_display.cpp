@@ -18,6 +18,7 @@
 #include "platform/display/qt/client_widget.h"
 #include "platform/display/qt/container_widget.h"
 #include "platform/display/qt/focus_marks.h"
+#include "platform/display/qt/frame_widgets.h"
 #include "platform/display/qt/gui_thread.h"
 #include "platform/display/qt/key_input.h"
 #include "platform/display/qt/list_box_widgets.h"
@@ -93,6 +94,14 @@ void QtDisplay::windowEnabled(HWND hwnd, bool enabled) {
     QueueOnGuiThread(this, [this, hwnd, enabled] {
         if (WindowEntry* entry = find(hwnd); entry != nullptr && entry->widget) {
             entry->widget->setEnabled(enabled);
+        }
+    });
+}
+
+void QtDisplay::windowMinimized(HWND hwnd, bool minimized) {
+    QueueOnGuiThread(this, [this, hwnd, minimized] {
+        if (WindowEntry* entry = find(hwnd); entry != nullptr && entry->widget) {
+            ShowMinimized(*entry, minimized);
         }
     });
 }
@@ -379,6 +388,7 @@ bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::KeyRelease:
+        case QEvent::WindowStateChange:
         case QEvent::Close:
         case QEvent::Move:
         case QEvent::Resize:
@@ -402,6 +412,11 @@ bool QtDisplay::eventFilter(QObject* watched, QEvent* event) {
             PostKeyInput(hwnd, *static_cast<QKeyEvent*>(event),
                          event->type() == QEvent::KeyRelease);
             return true;
+        case QEvent::WindowStateChange:
+            if (entry->kind == WindowKind::Frame && entry->parent == HWND_DESKTOP) {
+                ReportWindowState(hwnd, *entry);
+            }
+            return false;
         case QEvent::Close:
             if (entry->kind != WindowKind::Frame) {
                 return false;

@@ -38,6 +38,7 @@ class QtDisplay : public QObject, public Display {
     void windowMoved(HWND hwnd, LONG x, LONG y, LONG cx, LONG cy) override;
     void windowShown(HWND hwnd, bool visible) override;
     void windowEnabled(HWND hwnd, bool enabled) override;
+    void windowMinimized(HWND hwnd, bool minimized) override;
     void windowText(HWND hwnd, const std::string& text) override;
     void presParamChanged(HWND hwnd, ULONG id, const std::vector<char>& value) override;
     void painted(HWND hwnd, DisplayList list) override;

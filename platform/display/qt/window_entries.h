@@ -43,6 +43,7 @@ struct WindowEntry {
     std::size_t pendingTexts = 0;
     bool messageBox = false;
     ULONG messageStyle = 0;
+    bool minimized = false;  // frames: the core's last word, so its own echo is not reported
     QPointer<QMessageBox> box;
     bool menuBar = false;
     bool menuChosen = false;  // pop-up menus: an item was chosen since it opened
