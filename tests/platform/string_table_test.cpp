@@ -20,7 +20,7 @@ struct ExpectedString {
 };
 
 // Written out independently of the table so a wrong or missing text shows up here.
-constexpr std::array<ExpectedString, 48> kExpected = {{
+constexpr std::array<ExpectedString, 55> kExpected = {{
     {3001, "Kelvo"},
     {3002, "*"},
     {3003, "KELVO.HLP"},

@@ -32,14 +32,15 @@ std::string Bytes(const std::string& file) {
     return text.str();
 }
 
-// The processes this test process started that still exist (zombies too).
-std::vector<std::string> ChildProcesses() {
+// The zip processes this test process started that still exist (zombies too); the listing's
+// unzip runs beside them.
+std::vector<std::string> ZipChildren() {
     std::vector<std::string> children;
     const std::string self = std::to_string(::getpid());
     for (const auto& entry : fs::directory_iterator("/proc")) {
         std::ifstream stat(entry.path() / "stat");
         std::string pid, name, state, parent;
-        if (stat >> pid >> name >> state >> parent && parent == self) {
+        if (stat >> pid >> name >> state >> parent && parent == self && name == "(zip)") {
             children.push_back(pid + " " + name);
         }
     }
@@ -145,14 +146,14 @@ TEST_F(LongDeleteTest, CancelStopsZipAndLeavesTheArchiveAsItWas) {
         const ScreenWindow* w = s.find(s.child(progress, dialog_id::kProgressArchive));
         return w != nullptr && w->text == archive;
     }));
-    ASSERT_FALSE(ChildProcesses().empty());
+    ASSERT_FALSE(ZipChildren().empty());
     display.click(display.screen().child(progress, dialog_id::kProgressCancel));
     EXPECT_TRUE(Until(
         display, [&](const Screen& s) { return !s.shown(progress); }, 1s))
         << "the run did not end within a second";
     EXPECT_TRUE(Until(
-        display, [](const Screen&) { return ChildProcesses().empty(); }, 5s))
-        << ::testing::PrintToString(ChildProcesses());
+        display, [](const Screen&) { return ZipChildren().empty(); }, 5s))
+        << ::testing::PrintToString(ZipChildren());
     EXPECT_EQ(Bytes(archive), bytes);
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(dir.path())) {
