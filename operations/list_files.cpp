@@ -74,7 +74,7 @@ ListFilePlace ProgramListFilePlace() {
 
 ListFilePlace ListFilePlaceFor(const std::string& programPath) {
     ListFilePlace place;
-    place.stem = ProgramFileStem(programPath);
+    place.stem = ProgramFileStem(programPath) + "-" + std::to_string(CurrentProcessId());
     place.directory = ProgramDirectory(programPath);
     // Others who may write in the program's folder could replace a list file between its
     // writing and its reading.

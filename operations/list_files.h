@@ -28,8 +28,10 @@ struct ListFilePlace {
 };
 
 // The program's folder when only this user may write in it, else the user's private runtime
-// folder; the stem is the
-// program's file name without its suffix. The first form asks for the running program's name.
+// folder; the stem is the program's file name without its suffix and, after a "-", the process's
+// id: two instances of the program in one folder never write or remove each other's list files
+// (one's delete would otherwise read the other's names). The first form asks for the running
+// program's name.
 ListFilePlace ProgramListFilePlace();
 ListFilePlace ListFilePlaceFor(const std::string& programPath);
 

@@ -54,6 +54,10 @@ bool IsWritableDirectory(const std::string& path) {
     return ::access(path.c_str(), W_OK | X_OK) == 0;
 }
 
+int CurrentProcessId() {
+    return static_cast<int>(::getpid());
+}
+
 bool IsPrivateWritableDirectory(const std::string& path) {
     struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && IsOwnedDirectory(st) &&

@@ -13,6 +13,9 @@ std::string ProgramDirectory(const std::string& programPath);
 // of the name): "/opt/kelvo/kelvo.bin" gives "kelvo"; "kelvo" when the name is empty.
 std::string ProgramFileStem(const std::string& programPath);
 
+// This process's id.
+int CurrentProcessId();
+
 // True when `path` is a directory this process may create files in.
 bool IsWritableDirectory(const std::string& path);
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -105,7 +106,7 @@ TEST(ListFilePlaceTest, ProgramFolderWhenWritableElseRuntimeFolder) {
     for (const Case& c : cases) {
         const ListFilePlace place = ListFilePlaceFor(c.program);
         EXPECT_EQ(place.directory, c.directory) << c.program;
-        EXPECT_EQ(place.stem, c.stem) << c.program;
+        EXPECT_EQ(place.stem, c.stem + "-" + std::to_string(::getpid())) << c.program;
     }
     EXPECT_EQ(ListFileName({dir / "bin", "kelvo"}, 7), dir / "bin/kelvo.7");
     EXPECT_EQ(ListFileName({"/", "kelvo"}, 999), "/kelvo.999");
