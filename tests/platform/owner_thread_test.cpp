@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/core/control_constants.h"
@@ -59,6 +60,10 @@ struct WrongThreadTouch {
     std::string name;
     std::function<void(HWND)> touch;
 };
+
+void PrintTo(const WrongThreadTouch& touch, std::ostream* out) {
+    *out << touch.name;
+}
 
 class OwnerThreadAssertion : public ::testing::TestWithParam<WrongThreadTouch> {};
 
