@@ -46,7 +46,7 @@ void ListingThread(ListingLinks links, std::shared_ptr<Start> start) {
     HWND hwnd = WinCreateWindow(HWND_OBJECT, kListingClass, "", 0, 0, 0, 0, 0, HWND_OBJECT,
                                 HWND_TOP, 0, &links, nullptr);
     start->window = hwnd;
-    start->ready.post();
+    start->ready.Post();
     start.reset();
     QMSG qmsg;
     while (WinGetMsg(hab, &qmsg, 0, 0, 0)) {
@@ -72,7 +72,7 @@ const FileTypeIconTable& FileTypeIcons() {
 HWND StartListingThread(const ListingLinks& links) {
     auto start = std::make_shared<Start>();
     StartThread([links, start] { ListingThread(links, start); });
-    start->ready.wait();
+    start->ready.Wait();
     return start->window;
 }
 

@@ -191,7 +191,7 @@ bool LoadOrCreateSettings(SettingsRecord& record, const std::string& iniPath,
     if (LoadSettings(record, iniPath)) {
         return true;
     }
-    SaveSettings(record, iniPath, SaveGroups::All(), askRetry);
+    SaveSettings(record, iniPath, SaveGroups::all(), askRetry);
     return false;
 }
 

@@ -54,19 +54,19 @@ struct AddOptions {
     // Dropped files open the Add dialog instead of being added at once.
     constexpr bool showDialog() const { return option_bits::Get(word, 14, 1) != 0; }
 
-    constexpr void setAction(AddAction v) { Set(0, 4, static_cast<unsigned>(v)); }
-    constexpr void setMove(bool v) { Set(4, 1, v); }
-    constexpr void setPkzipCompatible(bool v) { Set(5, 1, v); }
-    constexpr void setRecurse(bool v) { Set(6, 1, v); }
-    constexpr void setJunkPaths(bool v) { Set(7, 1, v); }
-    constexpr void setEolConversion(EolConversion v) { Set(8, 2, static_cast<unsigned>(v)); }
-    constexpr void setCompression(int setting) { Set(10, 4, static_cast<unsigned>(setting - 1)); }
-    constexpr void setShowDialog(bool v) { Set(14, 1, v); }
+    constexpr void setAction(AddAction v) { put(0, 4, static_cast<unsigned>(v)); }
+    constexpr void setMove(bool v) { put(4, 1, v); }
+    constexpr void setPkzipCompatible(bool v) { put(5, 1, v); }
+    constexpr void setRecurse(bool v) { put(6, 1, v); }
+    constexpr void setJunkPaths(bool v) { put(7, 1, v); }
+    constexpr void setEolConversion(EolConversion v) { put(8, 2, static_cast<unsigned>(v)); }
+    constexpr void setCompression(int setting) { put(10, 4, static_cast<unsigned>(setting - 1)); }
+    constexpr void setShowDialog(bool v) { put(14, 1, v); }
 
     friend bool operator==(const AddOptions&, const AddOptions&) = default;
 
   private:
-    constexpr void Set(unsigned shift, unsigned width, unsigned value) {
+    constexpr void put(unsigned shift, unsigned width, unsigned value) {
         word = static_cast<std::uint16_t>(option_bits::Put(word, shift, width, value));
     }
 };
@@ -84,17 +84,17 @@ struct ExtractOptions {
     // Members dragged out and dropped open the Extract dialog instead of being extracted at once.
     constexpr bool showDialog() const { return option_bits::Get(word, 5, 1) != 0; }
 
-    constexpr void setCreateDirectory(bool v) { Set(0, v); }
-    constexpr void setChanged(bool v) { Set(1, v); }
-    constexpr void setChangedOrNew(bool v) { Set(2, v); }
-    constexpr void setOverwrite(bool v) { Set(3, v); }
-    constexpr void setJunkPaths(bool v) { Set(4, v); }
-    constexpr void setShowDialog(bool v) { Set(5, v); }
+    constexpr void setCreateDirectory(bool v) { put(0, v); }
+    constexpr void setChanged(bool v) { put(1, v); }
+    constexpr void setChangedOrNew(bool v) { put(2, v); }
+    constexpr void setOverwrite(bool v) { put(3, v); }
+    constexpr void setJunkPaths(bool v) { put(4, v); }
+    constexpr void setShowDialog(bool v) { put(5, v); }
 
     friend bool operator==(const ExtractOptions&, const ExtractOptions&) = default;
 
   private:
-    constexpr void Set(unsigned shift, bool value) {
+    constexpr void put(unsigned shift, bool value) {
         word = static_cast<std::uint8_t>(option_bits::Put(word, shift, 1, value));
     }
 };
@@ -114,15 +114,15 @@ struct ContainerOptions {
     constexpr int iconSize() const { return static_cast<int>(option_bits::Get(word, 4, 7)); }
     constexpr CnrSort sort() const { return CnrSort(option_bits::Get(word, 11, 3)); }
 
-    constexpr void setView(CnrView v) { Set(0, 3, static_cast<unsigned>(v)); }
-    constexpr void setShowIcons(bool v) { Set(3, 1, v); }
-    constexpr void setIconSize(int pixels) { Set(4, 7, static_cast<unsigned>(pixels)); }
-    constexpr void setSort(CnrSort v) { Set(11, 3, static_cast<unsigned>(v)); }
+    constexpr void setView(CnrView v) { put(0, 3, static_cast<unsigned>(v)); }
+    constexpr void setShowIcons(bool v) { put(3, 1, v); }
+    constexpr void setIconSize(int pixels) { put(4, 7, static_cast<unsigned>(pixels)); }
+    constexpr void setSort(CnrSort v) { put(11, 3, static_cast<unsigned>(v)); }
 
     friend bool operator==(const ContainerOptions&, const ContainerOptions&) = default;
 
   private:
-    constexpr void Set(unsigned shift, unsigned width, unsigned value) {
+    constexpr void put(unsigned shift, unsigned width, unsigned value) {
         word = static_cast<std::uint16_t>(option_bits::Put(word, shift, width, value));
     }
 };
@@ -182,7 +182,7 @@ struct SaveGroups {
     bool viewer1 = false;
     bool viewer2 = false;
     bool comment = false;
-    static constexpr SaveGroups All() { return {true, true, true, true}; }
+    static constexpr SaveGroups all() { return {true, true, true, true}; }
 };
 
 // Writes the flagged groups and the paths and option words. The profile's folder is made (with

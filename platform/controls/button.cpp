@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "platform/core/builtin_classes.h"
+#include "platform/core/owner_thread.h"
 #include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
@@ -100,7 +101,7 @@ void PostCommand(HWND hwnd, ULONG style) {
 
 // A click by the user (or BM_CLICK): the automatic forms change their state first.
 void Click(HWND hwnd) {
-    Window* w = WindowTable::instance().owned(hwnd);
+    Window* w = OwnWindow(hwnd);
     if (w == nullptr || (w->style & WS_DISABLED) != 0 || !WinIsWindowEnabled(hwnd)) {
         return;
     }
@@ -140,7 +141,7 @@ bool UsesKey(ULONG style, USHORT vkey) {
 }  // namespace
 
 MRESULT ButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    Window* w = WindowTable::instance().owned(hwnd);
+    Window* w = OwnWindow(hwnd);
     if (w == nullptr || EnsureWindowData<ButtonData>(*w) == nullptr) {
         // Not a live window of this thread, or one that keeps another control's data.
         return nullptr;

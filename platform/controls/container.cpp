@@ -10,6 +10,7 @@
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/input_messages.h"
+#include "platform/core/owner_thread.h"
 #include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 #include "platform/services/dos.h"
@@ -139,7 +140,7 @@ PRECORDCORE UserSelect(Window& w, ContainerData& data, LONG index, USHORT mode) 
 }  // namespace
 
 MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    Window* w = WindowTable::instance().owned(hwnd);
+    Window* w = OwnWindow(hwnd);
     if (w == nullptr || EnsureWindowData<ContainerData>(*w) == nullptr) {
         // Not a live window of this thread, or one that keeps another control's data.
         return nullptr;

@@ -8,6 +8,7 @@
 
 #include "platform/core/builtin_classes.h"
 #include "platform/core/input_messages.h"
+#include "platform/core/owner_thread.h"
 #include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
@@ -103,7 +104,7 @@ LONG Insert(HWND hwnd, Window& w, SHORT where, PCSZ text) {
 }  // namespace
 
 MRESULT ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    Window* w = WindowTable::instance().owned(hwnd);
+    Window* w = OwnWindow(hwnd);
     if (w == nullptr || EnsureWindowData<ListBoxData>(*w) == nullptr) {
         // Not a live window of this thread, or one that keeps another control's data.
         return nullptr;

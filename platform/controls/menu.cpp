@@ -6,6 +6,7 @@
 #include "platform/core/builtin_classes.h"
 #include "platform/core/dialog_api.h"
 #include "platform/core/input_messages.h"
+#include "platform/core/owner_thread.h"
 #include "platform/core/resource_registry.h"
 #include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
@@ -24,7 +25,7 @@ MenuData* DataOf(HWND hwnd) {
 }
 
 bool Mirrored(HWND hwnd) {
-    Window* w = WindowTable::instance().owned(hwnd);
+    Window* w = OwnWindow(hwnd);
     return w != nullptr && w->mirrored;
 }
 
@@ -79,7 +80,7 @@ void Choose(HWND menu, USHORT id, bool popup) {
 MRESULT MenuWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     switch (msg) {
         case WM_CREATE: {
-            if (Window* w = WindowTable::instance().owned(hwnd)) {
+            if (Window* w = OwnWindow(hwnd)) {
                 w->control = std::make_unique<MenuData>();
             }
             return nullptr;

@@ -8,6 +8,7 @@
 #include "platform/controls/text_editing.h"
 #include "platform/core/builtin_classes.h"
 #include "platform/core/input_messages.h"
+#include "platform/core/owner_thread.h"
 #include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
@@ -133,7 +134,7 @@ MRESULT Export(Window& w, MPARAM mp1, MPARAM mp2) {
 }  // namespace
 
 MRESULT MleWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    Window* w = WindowTable::instance().owned(hwnd);
+    Window* w = OwnWindow(hwnd);
     if (w == nullptr || EnsureWindowData<MleData>(*w) == nullptr) {
         // Not a live window of this thread, or one that keeps another control's data.
         return nullptr;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/builtin_classes.h"
+#include "platform/core/owner_thread.h"
 #include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
@@ -43,7 +44,7 @@ HPOINTER PointerNamedBy(const std::string& text) {
 }  // namespace
 
 MRESULT StaticWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    Window* w = WindowTable::instance().owned(hwnd);
+    Window* w = OwnWindow(hwnd);
     if (w == nullptr || EnsureWindowData<StaticData>(*w) == nullptr) {
         // Not a live window of this thread, or one that keeps another control's data.
         return nullptr;

@@ -14,6 +14,7 @@
 #include "platform/core/builtin_classes.h"
 #include "platform/core/help_api.h"
 #include "platform/core/help_links.h"
+#include "platform/core/owner_thread.h"
 #include "platform/core/resource_registry.h"
 #include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
@@ -196,7 +197,7 @@ ULONG SystemCommandHelp(HWND hwnd, HelpInstance& instance, HWND window, USHORT c
 }
 
 MRESULT HelpInstanceProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
-    Window* w = WindowTable::instance().owned(hwnd);
+    Window* w = OwnWindow(hwnd);
     HelpInstance* instance = w != nullptr ? InstanceOf(*w) : nullptr;
     if (instance == nullptr) {
         return WinDefWindowProc(hwnd, msg, mp1, mp2);
@@ -280,7 +281,7 @@ HWND WinCreateHelpInstance(HAB, HELPINIT* init) {
     RegisterHelpInstanceClass();
     HWND hwnd = WinCreateWindow(HWND_OBJECT, kHelpInstanceClass, "", 0, 0, 0, 0, 0, HWND_OBJECT,
                                 HWND_TOP, 0, nullptr, nullptr);
-    Window* w = hwnd != 0 ? WindowTable::instance().owned(hwnd) : nullptr;
+    Window* w = hwnd != 0 ? OwnWindow(hwnd) : nullptr;
     if (w == nullptr) {
         return fail(HMERR_NO_QUEUE);
     }

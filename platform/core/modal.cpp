@@ -6,6 +6,7 @@
 
 #include "platform/core/builtin_classes.h"
 #include "platform/core/dialog_api.h"
+#include "platform/core/owner_thread.h"
 #include "platform/core/window_data.h"
 #include "platform/core/window_table.h"
 
@@ -77,7 +78,7 @@ void UnlockForModal(HWND frame) {
 }
 
 ULONG RunModalLoop(HWND dialog) {
-    Window* window = WindowTable::instance().owned(dialog);
+    Window* window = OwnWindow(dialog);
     if (window == nullptr) {
         return DID_ERROR;
     }
@@ -100,7 +101,7 @@ ULONG RunModalLoop(HWND dialog) {
     ULONG result = DID_ERROR;
     HAB hab = WinQueryAnchorBlock(dialog);
     for (;;) {
-        Window* w = WindowTable::instance().owned(dialog);
+        Window* w = OwnWindow(dialog);
         if (w == nullptr) {
             break;  // destroyed while it ran
         }

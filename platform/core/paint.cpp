@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/owner_thread.h"
 #include "platform/core/window_system.h"
 #include "platform/core/window_table.h"
 
@@ -42,7 +43,7 @@ std::string FontOf(HWND hwnd) {
 }  // namespace
 
 HPS WinBeginPaint(HWND hwnd, HPS, RECTL* update) {
-    Window* window = WindowTable::instance().owned(hwnd);
+    Window* window = OwnWindow(hwnd);
     if (window == nullptr) {
         return 0;
     }
@@ -70,7 +71,7 @@ BOOL WinEndPaint(HPS hps) {
         return FALSE;
     }
     ps->open = false;
-    Window* window = WindowTable::instance().owned(ps->hwnd);
+    Window* window = OwnWindow(ps->hwnd);
     if (window != nullptr && window->mirrored && !ps->list.empty()) {
         CurrentDisplay().painted(ps->hwnd, std::move(ps->list));
     }

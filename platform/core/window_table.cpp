@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/owner_thread.h"
+
 namespace kelvo {
 
 WindowTable& WindowTable::instance() {
@@ -34,6 +36,7 @@ HWND WindowTable::add(std::unique_ptr<Window> window) {
 }
 
 void WindowTable::remove(HWND hwnd) {
+    AssertOwnerThread(hwnd);
     std::unique_ptr<Window> gone;
     {
         std::lock_guard lock(mutex_);
@@ -78,6 +81,13 @@ std::shared_ptr<ThreadQueue> WindowTable::ownerQueue(HWND hwnd) {
     std::lock_guard lock(mutex_);
     Window* window = locked(hwnd);
     return window != nullptr ? window->queue : nullptr;
+}
+
+bool WindowTable::ownedByOtherThread(HWND hwnd) {
+    const ThreadQueue* mine = CurrentThread().queue.get();
+    std::lock_guard lock(mutex_);
+    Window* window = locked(hwnd);
+    return window != nullptr && window->queue.get() != mine;
 }
 
 bool WindowTable::alive(HWND hwnd) {

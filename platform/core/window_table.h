@@ -76,6 +76,8 @@ class WindowTable {
     Window* owned(HWND hwnd);
     // The queue of the thread that owns a live window; else nullptr.
     std::shared_ptr<ThreadQueue> ownerQueue(HWND hwnd);
+    // True when the window is alive and a thread other than the calling one owns it.
+    bool ownedByOtherThread(HWND hwnd);
     bool alive(HWND hwnd);
 
     // Hierarchy, any thread.

@@ -37,19 +37,19 @@ bool WaitForThreads(std::chrono::milliseconds timeout) {
     return ended.wait_for(lock, timeout, [] { return running == 0; });
 }
 
-void EventSemaphore::post() {
+void EventSemaphore::Post() {
     // Notified under the lock: a waiter cannot return, and destroy this, before it is released.
     std::lock_guard lock(mutex_);
     isPosted_ = true;
     posted_.notify_all();
 }
 
-void EventSemaphore::wait() {
+void EventSemaphore::Wait() {
     std::unique_lock lock(mutex_);
     posted_.wait(lock, [this] { return isPosted_; });
 }
 
-bool EventSemaphore::wait(std::chrono::milliseconds timeout) {
+bool EventSemaphore::Wait(std::chrono::milliseconds timeout) {
     std::unique_lock lock(mutex_);
     return posted_.wait_for(lock, timeout, [this] { return isPosted_; });
 }

@@ -19,14 +19,14 @@ int RunningThreads();
 bool WaitForThreads(std::chrono::milliseconds timeout);
 
 // A signal that one thread gives and others wait for; once posted it stays posted. The poster
-// may go on using nothing of it after post(): a waiter may destroy it as soon as it returns.
+// may go on using nothing of it after Post(): a waiter may destroy it as soon as it returns.
 class EventSemaphore {
   public:
-    void post();
+    void Post();
     // Waits until posted.
-    void wait();
+    void Wait();
     // Waits until posted, up to `timeout`; false when it was not.
-    bool wait(std::chrono::milliseconds timeout);
+    bool Wait(std::chrono::milliseconds timeout);
 
   private:
     std::mutex mutex_;

@@ -16,19 +16,19 @@ using namespace std::chrono_literals;
 
 TEST(EventSemaphore, AWaitEndsOnlyOnceItIsPostedAndAPostStays) {
     EventSemaphore signal;
-    EXPECT_FALSE(signal.wait(20ms)) << "not posted yet";
+    EXPECT_FALSE(signal.Wait(20ms)) << "not posted yet";
 
     std::atomic<bool> ready{false};
     std::thread poster([&] {
         ready = true;  // what the waiter must see once its wait has ended
-        signal.post();
+        signal.Post();
     });
-    signal.wait();
+    signal.Wait();
     EXPECT_TRUE(ready);
     poster.join();
     // Posted once, it releases every later wait at once.
-    EXPECT_TRUE(signal.wait(0ms));
-    signal.wait();
+    EXPECT_TRUE(signal.Wait(0ms));
+    signal.Wait();
 }
 
 TEST(EventSemaphore, OnePostReleasesEveryWaiter) {
@@ -38,11 +38,11 @@ TEST(EventSemaphore, OnePostReleasesEveryWaiter) {
         std::vector<std::thread> waiters;
         for (int i = 0; i < 3; ++i) {
             waiters.emplace_back([&] {
-                signal->wait();
+                signal->Wait();
                 ++released;
             });
         }
-        std::thread poster([raw = signal.get()] { raw->post(); });
+        std::thread poster([raw = signal.get()] { raw->Post(); });
         for (std::thread& w : waiters) {
             w.join();
         }

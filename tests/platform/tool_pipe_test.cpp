@@ -78,7 +78,7 @@ class ToolPipeTest : public ::testing::Test {
         fs::remove_all(dir_, ignored);
     }
 
-    fs::path Write(const std::string& name, const std::string& content) const {
+    fs::path write(const std::string& name, const std::string& content) const {
         const fs::path path = dir_ / name;
         std::ofstream(path, std::ios::binary) << content;
         return path;
@@ -88,7 +88,7 @@ class ToolPipeTest : public ::testing::Test {
 };
 
 TEST_F(ToolPipeTest, QuotedArchiveNameReachesZipAndUnzipAsOneArgument) {
-    const fs::path member = Write("m.txt", "member\n");
+    const fs::path member = write("m.txt", "member\n");
     const fs::path archive = dir_ / "a b.zip";
     const Output made = RunCommand("zip -q -j " + Quoted(archive) + " " + Quoted(member) + " 2>&1");
     ASSERT_EQ(made.status, 0) << ::testing::PrintToString(made.lines);
@@ -105,7 +105,7 @@ TEST_F(ToolPipeTest, QuotedArchiveNameReachesZipAndUnzipAsOneArgument) {
 }
 
 TEST_F(ToolPipeTest, EncryptedMemberEndsWithUnzipsMessageInsteadOfAskingForPassword) {
-    const fs::path secret = Write("secret.txt", "hidden\n");
+    const fs::path secret = write("secret.txt", "hidden\n");
     const fs::path archive = dir_ / "x.zip";
     ASSERT_EQ(RunCommand("zip -q -j -P pw " + Quoted(archive) + " " + Quoted(secret)).status, 0);
 
@@ -196,8 +196,8 @@ TEST_F(ToolPipeTest, ChildHasDefaultSignalsAndUtf8LocaleInParentsEnvironment) {
 
 TEST_F(ToolPipeTest, ListFileFeedsStandardInput) {
     const std::vector<std::string> members = {
-        Write("a.txt", "a").string(), Write("b.txt", "b").string(), Write("c.txt", "c").string()};
-    const fs::path list = Write("my list", "a.txt\nc.txt\n");
+        write("a.txt", "a").string(), write("b.txt", "b").string(), write("c.txt", "c").string()};
+    const fs::path list = write("my list", "a.txt\nc.txt\n");
     // The list file glued to the option and glued to the archive's name.
     const std::vector<std::string> forms = {"zip -q -d {A} -@<{L}", "zip -q -d {A}<{L} -@ 2>&1"};
     for (std::size_t i = 0; i < forms.size(); ++i) {
@@ -227,7 +227,7 @@ TEST_F(ToolPipeTest, ShellCharactersReachTheProgramLiterally) {
 }
 
 TEST_F(ToolPipeTest, ProgramThatCannotStartGivesMessageAndShellStatus) {
-    Write("plain.txt", "not a program\n");
+    write("plain.txt", "not a program\n");
     const std::string plain = (dir_ / "plain.txt").string();
     const std::string missing = (dir_ / "missing" / "prog").string();
     const std::string noList = (dir_ / "no list").string();
@@ -295,7 +295,7 @@ TEST_F(ToolPipeTest, LinesComeBackWhole) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content.substr(0, 20));
-        const Output out = RunCommand("cat " + Quoted(Write("lines", c.content)));
+        const Output out = RunCommand("cat " + Quoted(write("lines", c.content)));
         EXPECT_EQ(out.status, 0);
         EXPECT_EQ(out.lines, c.lines);
     }
@@ -307,7 +307,7 @@ TEST_F(ToolPipeTest, ManyLinesSurviveBlockBoundaries) {
     for (int i = 0; i < kLines; ++i) {
         content += std::to_string(i) + (i % 7 == 0 ? "\r\n" : "\n");
     }
-    const Output out = RunCommand("cat " + Quoted(Write("many", content)));
+    const Output out = RunCommand("cat " + Quoted(write("many", content)));
     ASSERT_EQ(out.lines.size(), static_cast<std::size_t>(kLines));
     for (int i = 0; i < kLines; ++i) {
         ASSERT_EQ(out.lines[i], std::to_string(i));
@@ -320,7 +320,7 @@ TEST_F(ToolPipeTest, FgetsFreadAndReadLineShareOneBuffer) {
         tail += static_cast<char>('a' + i % 26);
         tail += i % 100 == 0 ? '\n' : '\0';
     }
-    const fs::path file = Write("mixed", "first line\nsecond line\n" + tail);
+    const fs::path file = write("mixed", "first line\nsecond line\n" + tail);
     struct Seen {
         std::string head, rest, second, fread;
         bool endBefore = true, endAfter = false, fgetsAtEnd = true, readLineAtEnd = true;
@@ -363,7 +363,7 @@ TEST_F(ToolPipeTest, FgetsFreadAndReadLineShareOneBuffer) {
 }
 
 TEST_F(ToolPipeTest, CloseEndsChildThatIsStillWriting) {
-    const fs::path big = Write("big", std::string(8 << 20, 'z') + "\n");
+    const fs::path big = write("big", std::string(8 << 20, 'z') + "\n");
     const auto status = WithinTimeLimit([command = "cat " + Quoted(big)] {
         ToolPipe* pipe = ToolOpen(command.c_str(), "rt");
         char first[16];
@@ -399,7 +399,7 @@ TEST_F(ToolPipeTest, SeveralThreadsReadTheirOwnPipesAtOnce) {
             expected[t].push_back("thread " + std::to_string(t) + " line " + std::to_string(i));
             content += expected[t].back() + '\n';
         }
-        commands.push_back("cat " + Quoted(Write("t" + std::to_string(t), content)));
+        commands.push_back("cat " + Quoted(write("t" + std::to_string(t), content)));
     }
     std::vector<std::future<std::optional<std::vector<Output>>>> running;
     for (int t = 0; t < kThreads; ++t) {

@@ -160,25 +160,25 @@ TEST_F(ToolRunStopTest, StopEndsTheListingAtOnceAndSaysSo) {
 }
 
 TEST_F(ToolRunStopTest, ARunLetGoOfWhileWritingIsStoppedAndReaped) {
-    enum class LetGo { kDestroyed, kAssignedOver, kReplacedByAMovedFromRun };
+    enum class LetGo { Destroyed, AssignedOver, ReplacedByAMovedFromRun };
     for (const LetGo how :
-         {LetGo::kDestroyed, LetGo::kAssignedOver, LetGo::kReplacedByAMovedFromRun}) {
+         {LetGo::Destroyed, LetGo::AssignedOver, LetGo::ReplacedByAMovedFromRun}) {
         SCOPED_TRACE(static_cast<int>(how));
         const auto pid = WithinTimeLimit([how] {
             ToolRun run = StartListing();
             const pid_t pid = run.ProcessId();
             switch (how) {
-                case LetGo::kDestroyed: {
+                case LetGo::Destroyed: {
                     ToolRun gone = std::move(run);  // the moved-from run owns nothing
                     break;
                 }
-                case LetGo::kAssignedOver: {
+                case LetGo::AssignedOver: {
                     ErrorOr<ToolRun> next = ToolRun::Start(ToolCommand{.words = {"true"}});
                     run = std::move(next).Value();
                     run.Finish();
                     break;
                 }
-                case LetGo::kReplacedByAMovedFromRun: {
+                case LetGo::ReplacedByAMovedFromRun: {
                     ToolRun other = StartListing();
                     ToolRun keeper = std::move(other);
                     run = std::move(other);

@@ -177,7 +177,7 @@ TEST(SettingsSaveTest, EveryFieldRoundTrips) {
     TempDir dir;
     const std::string ini = dir / "kelvo.INI";
     const SettingsRecord changed = ChangedRecord();
-    ASSERT_TRUE(SaveSettings(changed, ini, SaveGroups::All(), kNeverRetry));
+    ASSERT_TRUE(SaveSettings(changed, ini, SaveGroups::all(), kNeverRetry));
 
     SettingsRecord loaded;
     ASSERT_TRUE(LoadSettings(loaded, ini));
@@ -225,7 +225,7 @@ TEST(SettingsSaveTest, OnlyFlaggedWindowGroupsAreWritten) {
     for (const Case& c : cases) {
         TempDir dir;
         const std::string ini = dir / "kelvo.INI";
-        ASSERT_TRUE(SaveSettings(before, ini, SaveGroups::All(), kNeverRetry));
+        ASSERT_TRUE(SaveSettings(before, ini, SaveGroups::all(), kNeverRetry));
         ASSERT_TRUE(SaveSettings(after, ini, c.groups, kNeverRetry));
 
         SettingsRecord r;
@@ -268,7 +268,7 @@ TEST(SettingsSaveTest, UnopenableProfileAsksUntilGivenUpOrFixed) {
     const std::string ini = folder + "/kelvo.INI";
 
     int asked = 0;
-    EXPECT_FALSE(SaveSettings(ChangedRecord(), ini, SaveGroups::All(), [&] {
+    EXPECT_FALSE(SaveSettings(ChangedRecord(), ini, SaveGroups::all(), [&] {
         ++asked;
         return false;
     }));
@@ -277,7 +277,7 @@ TEST(SettingsSaveTest, UnopenableProfileAsksUntilGivenUpOrFixed) {
 
     // Retry after the user took the file away: the folder is made and the profile written.
     asked = 0;
-    EXPECT_TRUE(SaveSettings(ChangedRecord(), ini, SaveGroups::All(), [&] {
+    EXPECT_TRUE(SaveSettings(ChangedRecord(), ini, SaveGroups::all(), [&] {
         if (++asked == 2) {
             fs::remove(blocker);
         }
@@ -383,7 +383,7 @@ TEST(SettingsLoadTest, MissingKeysKeepDefaultsAndUnknownKeysSurviveASave) {
     EXPECT_EQ(record.container.view(), CnrView::kIcon);
     EXPECT_TRUE(record.container.showIcons());
 
-    ASSERT_TRUE(SaveSettings(record, ini, SaveGroups::All(), kNeverRetry));
+    ASSERT_TRUE(SaveSettings(record, ini, SaveGroups::all(), kNeverRetry));
     const std::string text = ReadFile(ini);
     EXPECT_TRUE(text.starts_with("; kept by hand\n")) << text;
     EXPECT_EQ(StoredBytes(ini, "Extra"), Bytes{3});
