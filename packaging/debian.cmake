@@ -7,9 +7,10 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_CONTACT "The Kelvo project <kelvo@example.org>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "archive manager for ZIP files")
 set(CPACK_PACKAGE_DESCRIPTION
-    "Kelvo shows the members of a ZIP archive in a sortable list (details, icon, name and text\n"
-    "views) and adds, extracts and deletes members, marks them by name, shows their text and\n"
-    "edits the archive comment. Every operation is a command line for Info-ZIP zip and unzip.")
+    "Kelvo shows the members of a ZIP archive in a sortable list (details,\n"
+    "icon, name and text views) and adds, extracts and deletes members, marks\n"
+    "them by name, shows their text and edits the archive comment. Every\n"
+    "operation is a command line for Info-ZIP zip and unzip.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

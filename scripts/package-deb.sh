@@ -11,6 +11,9 @@ lint=1
 
 KELVO_SETUP_PACKAGE=1 "$root/scripts/setup.sh"
 
+# Every hardening feature, as lintian checks for them (bindnow among them).
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 cmake -S "$root" -B "$out" -DCMAKE_BUILD_TYPE=Release -DKELVO_TESTS=OFF "${launcher[@]}" \
