@@ -1,6 +1,7 @@
 #pragma once
 
 #include "catalogue/file_kind.h"
+#include "platform/services/date_order.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -9,10 +10,6 @@
 #include <string_view>
 
 namespace kelvo {
-
-// The order in which a date of three short numbers is printed (the locale's date order).
-// A date whose first number has four digits is always read year-month-day.
-enum class DateOrder { MonthDayYear = 0, DayMonthYear = 1, YearMonthDay = 2 };
 
 // One member line of the verbose listing.
 struct ListedMember {

@@ -96,7 +96,7 @@ void ParseListing(ToolPipe* pipe, const ListingLinks& links, ULONG number, CnrSo
     RemoveAllRecords(container);
 
     // The date order is asked once per listing: it cannot change between two of its lines.
-    ListingParser parser(static_cast<DateOrder>(QueryDateOrder()));
+    ListingParser parser(QueryDateOrder());
     std::size_t inserted = 0;
     std::vector<ListedMember> group;
     group.reserve(kProgressStep);

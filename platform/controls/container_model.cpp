@@ -493,7 +493,7 @@ void ContainerModel::setInfo(const CNRINFO& info, ULONG fields) {
 }
 
 std::string ContainerModel::formatCell(const FIELDINFO& column, const MINIRECORDCORE& record,
-                                       std::size_t size, int dateOrder) {
+                                       std::size_t size, DateOrder dateOrder) {
     char buffer[32] = "";
     ULONG kind = column.flData;
     if ((kind & CFA_STRING) != 0) {
@@ -518,9 +518,9 @@ std::string ContainerModel::formatCell(const FIELDINFO& column, const MINIRECORD
             unsigned year = d.year;
             unsigned month = d.month;
             unsigned day = d.day;
-            if (dateOrder == 1) {
+            if (dateOrder == DateOrder::DayMonthYear) {
                 std::snprintf(buffer, sizeof buffer, "%02u-%02u-%02u", day, month, year);
-            } else if (dateOrder == 2) {
+            } else if (dateOrder == DateOrder::YearMonthDay) {
                 std::snprintf(buffer, sizeof buffer, "%02u-%02u-%02u", year, month, day);
             } else {
                 std::snprintf(buffer, sizeof buffer, "%02u-%02u-%02u", month, day, year);
@@ -536,7 +536,7 @@ std::string ContainerModel::formatCell(const FIELDINFO& column, const MINIRECORD
     return buffer;
 }
 
-ContainerRow ContainerModel::row(PRECORDCORE record, int dateOrder) const {
+ContainerRow ContainerModel::row(PRECORDCORE record, DateOrder dateOrder) const {
     ContainerRow result;
     std::size_t size = node(record)->size;
     for (PFIELDINFO column : columns_) {
@@ -550,7 +550,7 @@ ContainerRow ContainerModel::row(PRECORDCORE record, int dateOrder) const {
     return result;
 }
 
-ContainerSnapshot ContainerModel::takeSnapshot(int dateOrder) {
+ContainerSnapshot ContainerModel::takeSnapshot(DateOrder dateOrder) {
     ContainerSnapshot snapshot;
     snapshot.viewAttributes = info_.flWindowAttr;
     snapshot.iconSize = info_.slBitmapOrIcon;

@@ -14,6 +14,7 @@
 
 #include "platform/core/container_api.h"
 #include "platform/display/display.h"
+#include "platform/services/date_order.h"
 
 namespace kelvo {
 
@@ -70,11 +71,11 @@ class ContainerModel {
     bool dirty() const { return dirtyFrom_ != kNothingDirty || selectionDirty_; }
     void touchAll() { dirtyFrom_ = 0; }
     // dateOrder as QueryDateOrder gives it.
-    ContainerSnapshot takeSnapshot(int dateOrder);
-    ContainerRow row(PRECORDCORE record, int dateOrder) const;
+    ContainerSnapshot takeSnapshot(DateOrder dateOrder);
+    ContainerRow row(PRECORDCORE record, DateOrder dateOrder) const;
     // `size` bounds the record block: a column never reads past it.
     static std::string formatCell(const FIELDINFO& column, const MINIRECORDCORE& record,
-                                  std::size_t size, int dateOrder);
+                                  std::size_t size, DateOrder dateOrder);
 
   private:
     struct Node {

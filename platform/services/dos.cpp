@@ -101,7 +101,7 @@ std::string QueryExecutablePath() {
     }
 }
 
-int DateOrderOfFormat(std::string_view format) {
+DateOrder DateOrderOfFormat(std::string_view format) {
     // Position of the first day, month and year conversion; npos while not seen.
     constexpr auto none = std::string_view::npos;
     std::size_t day = none, month = none, year = none;
@@ -157,24 +157,24 @@ int DateOrderOfFormat(std::string_view format) {
         }
     }
     if (day == none || month == none || year == none) {
-        return 0;
+        return DateOrder::MonthDayYear;
     }
     if (year < month && month < day) {
-        return 2;
+        return DateOrder::YearMonthDay;
     }
     if (day < month && month < year) {
-        return 1;
+        return DateOrder::DayMonthYear;
     }
-    return 0;
+    return DateOrder::MonthDayYear;
 }
 
-int QueryDateOrder() {
+DateOrder QueryDateOrder() {
     // The user's own locale, read from the environment here: the program never calls setlocale.
     locale_t user = newlocale(LC_TIME_MASK, "", locale_t{});
     if (user == locale_t{}) {
-        return 0;
+        return DateOrder::MonthDayYear;
     }
-    const int order = DateOrderOfFormat(nl_langinfo_l(D_FMT, user));
+    const DateOrder order = DateOrderOfFormat(nl_langinfo_l(D_FMT, user));
     freelocale(user);
     return order;
 }

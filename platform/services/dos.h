@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/core/types.h"
+#include "platform/services/date_order.h"
 
 namespace kelvo {
 
@@ -47,11 +48,12 @@ std::string QueryExecutablePath();
 // empty name stays empty.
 std::string QueryFullName(std::string_view name);
 
-// The order of day, month and year in the user's locale (LC_ALL, LC_TIME, LANG): 0 month-day-year,
-// 1 day-month-year, 2 year-month-day; 0 when unknown.
-int QueryDateOrder();
+// The order of day, month and year in the user's locale (LC_ALL, LC_TIME, LANG); month-day-year
+// when unknown.
+DateOrder QueryDateOrder();
 
-// The date order that a strftime date format (such as "%d.%m.%Y") writes; 0 when unknown.
-int DateOrderOfFormat(std::string_view format);
+// The date order that a strftime date format (such as "%d.%m.%Y") writes; month-day-year when
+// unknown.
+DateOrder DateOrderOfFormat(std::string_view format);
 
 }  // namespace kelvo

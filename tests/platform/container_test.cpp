@@ -32,6 +32,10 @@ struct MemberRecord {
     char szName[1];
 };
 
+constexpr DateOrder mdy = DateOrder::MonthDayYear;
+constexpr DateOrder dmy = DateOrder::DayMonthYear;
+constexpr DateOrder ymd = DateOrder::YearMonthDay;
+
 constexpr ULONG OwnBytes(const std::string& name) {
     return static_cast<ULONG>(sizeof(MemberRecord) - sizeof(MINIRECORDCORE) + name.size() + 1);
 }
@@ -296,18 +300,18 @@ TEST_F(Model, CellsAreFormattedByTheirColumnsKind) {
     struct Case {
         ULONG flData;
         ULONG offset;
-        int dateOrder;
+        DateOrder dateOrder;
         const char* shown;
     };
     const Case cases[] = {
-        {CFA_STRING, offsetof(MemberRecord, pszName), 0, "x.txt"},
-        {CFA_ULONG | CFA_RIGHT, offsetof(MemberRecord, cbLength), 0, "4000000000"},
-        {CFA_ULONGLONG, offsetof(MemberRecord, cbBig), 0, "5000000000"},
-        {CFA_DATE, offsetof(MemberRecord, date), 0, "03-07-2024"},
-        {CFA_DATE, offsetof(MemberRecord, date), 1, "07-03-2024"},
-        {CFA_DATE, offsetof(MemberRecord, date), 2, "2024-03-07"},
-        {CFA_TIME, offsetof(MemberRecord, time), 0, "09:05"},
-        {CFA_ULONG, 100000, 0, ""},  // outside the record: nothing is read
+        {CFA_STRING, offsetof(MemberRecord, pszName), mdy, "x.txt"},
+        {CFA_ULONG | CFA_RIGHT, offsetof(MemberRecord, cbLength), mdy, "4000000000"},
+        {CFA_ULONGLONG, offsetof(MemberRecord, cbBig), mdy, "5000000000"},
+        {CFA_DATE, offsetof(MemberRecord, date), mdy, "03-07-2024"},
+        {CFA_DATE, offsetof(MemberRecord, date), dmy, "07-03-2024"},
+        {CFA_DATE, offsetof(MemberRecord, date), ymd, "2024-03-07"},
+        {CFA_TIME, offsetof(MemberRecord, time), mdy, "09:05"},
+        {CFA_ULONG, 100000, mdy, ""},  // outside the record: nothing is read
     };
     for (const Case& c : cases) {
         FIELDINFO column;
@@ -327,15 +331,15 @@ TEST_F(Model, DatesShowTheRecordsWholeYearInTheLocalesOrder) {
     auto* m = reinterpret_cast<MemberRecord*>(r);
     struct Case {
         CDATE date;  // day, month, year
-        int dateOrder;
+        DateOrder dateOrder;
         const char* shown;
     };
     const Case cases[] = {
-        {{31, 12, 1999}, 0, "12-31-1999"}, {{31, 12, 2099}, 0, "12-31-2099"},
-        {{31, 12, 1999}, 1, "31-12-1999"}, {{31, 12, 2099}, 1, "31-12-2099"},
-        {{31, 12, 1999}, 2, "1999-12-31"}, {{31, 12, 2099}, 2, "2099-12-31"},
-        {{1, 2, 1980}, 0, "02-01-1980"},   {{22, 3, 95}, 0, "03-22-95"},
-        {{22, 3, 5}, 1, "22-03-05"},
+        {{31, 12, 1999}, mdy, "12-31-1999"}, {{31, 12, 2099}, mdy, "12-31-2099"},
+        {{31, 12, 1999}, dmy, "31-12-1999"}, {{31, 12, 2099}, dmy, "31-12-2099"},
+        {{31, 12, 1999}, ymd, "1999-12-31"}, {{31, 12, 2099}, ymd, "2099-12-31"},
+        {{1, 2, 1980}, mdy, "02-01-1980"},   {{22, 3, 95}, mdy, "03-22-95"},
+        {{22, 3, 5}, dmy, "22-03-05"},
     };
     FIELDINFO column;
     column.flData = CFA_DATE | CFA_RIGHT;
@@ -345,39 +349,39 @@ TEST_F(Model, DatesShowTheRecordsWholeYearInTheLocalesOrder) {
         EXPECT_EQ(ContainerModel::formatCell(column, *r, OwnBytes("x.txt") + sizeof(MINIRECORDCORE),
                                              c.dateOrder),
                   c.shown)
-            << c.date.year << " order " << c.dateOrder;
+            << c.date.year << " order " << static_cast<int>(c.dateOrder);
     }
 }
 
 TEST_F(Model, ReportsCarryOnlyTheRowsAppendedSinceTheLastOne) {
     add("a");
     add("b");
-    ContainerSnapshot first = model.takeSnapshot(0);
+    ContainerSnapshot first = model.takeSnapshot(DateOrder::MonthDayYear);
     EXPECT_TRUE(first.reset);
     EXPECT_EQ(first.rows.size(), 2u);
     EXPECT_FALSE(model.dirty());
     add("c");
     add("d");
-    ContainerSnapshot more = model.takeSnapshot(0);
+    ContainerSnapshot more = model.takeSnapshot(DateOrder::MonthDayYear);
     EXPECT_FALSE(more.reset);
     EXPECT_EQ(more.firstRow, 2u);
     ASSERT_EQ(more.rows.size(), 2u);
     EXPECT_EQ(more.rows[0].text, "c");
     // A mark travels without the rows: every row's mark, nothing else.
     model.setEmphasis(model.first(), CRA_SELECTED, true);
-    ContainerSnapshot marked = model.takeSnapshot(0);
+    ContainerSnapshot marked = model.takeSnapshot(DateOrder::MonthDayYear);
     EXPECT_FALSE(marked.reset);
     EXPECT_TRUE(marked.rows.empty());
     EXPECT_EQ(marked.selection, (std::vector<bool>{true, false, false, false}));
     // Marks and appended rows in one report.
     model.setEmphasis(model.first(), CRA_SELECTED, false);
     add("e");
-    ContainerSnapshot both = model.takeSnapshot(0);
+    ContainerSnapshot both = model.takeSnapshot(DateOrder::MonthDayYear);
     ASSERT_EQ(both.rows.size(), 1u);
     EXPECT_EQ(both.selection, (std::vector<bool>(5, false)));
     // Other emphasis changes what a row shows: the rows go again.
     model.setEmphasis(model.first(), CRA_INUSE, true);
-    ContainerSnapshot changed = model.takeSnapshot(0);
+    ContainerSnapshot changed = model.takeSnapshot(DateOrder::MonthDayYear);
     EXPECT_TRUE(changed.reset);
     ASSERT_EQ(changed.rows.size(), 5u);
     EXPECT_TRUE(changed.selection.empty());

@@ -17,16 +17,19 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(DateOrderOfFormat, Table) {
+    constexpr DateOrder mdy = DateOrder::MonthDayYear;
+    constexpr DateOrder dmy = DateOrder::DayMonthYear;
+    constexpr DateOrder ymd = DateOrder::YearMonthDay;
     struct Case {
         const char* format;
-        int order;
+        DateOrder order;
     };
     const Case cases[] = {
-        {"%m/%d/%y", 0},    {"%m/%d/%Y", 0}, {"%D", 0},           {"%d.%m.%Y", 1},
-        {"%d/%m/%y", 1},    {"%e %b %Y", 1}, {"%-d.%-m.%Y", 1},   {"%Od.%Om.%EY", 1},
-        {"%Y-%m-%d", 2},    {"%F", 2},       {"%Y年%m月%d日", 2}, {"%Ey/%m/%d", 2},
-        {"%y. %m. %d.", 2}, {"", 0},         {"%H:%M", 0},        {"%%d %m %Y", 0},
-        {"%m-%Y-%d", 0},    {"%d.%m.", 0},   {"%Y-%m-%", 0},
+        {"%m/%d/%y", mdy},    {"%m/%d/%Y", mdy}, {"%D", mdy},           {"%d.%m.%Y", dmy},
+        {"%d/%m/%y", dmy},    {"%e %b %Y", dmy}, {"%-d.%-m.%Y", dmy},   {"%Od.%Om.%EY", dmy},
+        {"%Y-%m-%d", ymd},    {"%F", ymd},       {"%Y年%m月%d日", ymd}, {"%Ey/%m/%d", ymd},
+        {"%y. %m. %d.", ymd}, {"", mdy},         {"%H:%M", mdy},        {"%%d %m %Y", mdy},
+        {"%m-%Y-%d", mdy},    {"%d.%m.", mdy},   {"%Y-%m-%", mdy},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.format);

@@ -1,8 +1,12 @@
 #include "platform/display/qt/key_input.h"
 
 #include <QByteArray>
+#include <QKeyEvent>
 
 #include "platform/core/constants.h"
+#include "platform/core/control_constants.h"
+#include "platform/core/input_messages.h"
+#include "platform/core/window_system.h"
 
 namespace kelvo {
 
@@ -102,6 +106,41 @@ std::vector<CharMessage> CharMessagesFor(int qtKey, Qt::KeyboardModifiers modifi
         messages.push_back(CharMessage{flags, static_cast<unsigned char>(byte), virtualKey});
     }
     return messages;
+}
+
+bool ForwardsKey(WindowKind kind, ULONG style, int key) {
+    switch (key) {
+        case Qt::Key_Escape:
+        case Qt::Key_F1:
+            return kind == WindowKind::EntryField || kind == WindowKind::ListBox ||
+                   kind == WindowKind::Mle || kind == WindowKind::Button;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            return kind == WindowKind::EntryField || kind == WindowKind::ListBox ||
+                   kind == WindowKind::Button;
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            return kind == WindowKind::EntryField || kind == WindowKind::ListBox ||
+                   kind == WindowKind::Button ||
+                   (kind == WindowKind::Mle && (style & MLS_IGNORETAB) != 0);
+        default:
+            return false;
+    }
+}
+
+void PostKeyInput(HWND hwnd, const QKeyEvent& event, bool release) {
+    Qt::KeyboardModifiers modifiers = event.modifiers();
+    int key = event.key();
+    SetKeyDown(VK_SHIFT, key == Qt::Key_Shift ? !release : (modifiers & Qt::ShiftModifier) != 0);
+    SetKeyDown(VK_CTRL, key == Qt::Key_Control ? !release : (modifiers & Qt::ControlModifier) != 0);
+    SetKeyDown(VK_ALT, key == Qt::Key_Alt ? !release : (modifiers & Qt::AltModifier) != 0);
+    if (release && event.isAutoRepeat()) {
+        return;  // a held key repeats its press only
+    }
+    for (const CharMessage& m : CharMessagesFor(key, modifiers, event.text(), release)) {
+        WinPostMsg(hwnd, WM_CHAR, MPFROM2SHORT(m.flags, 1),
+                   MPFROM2SHORT(m.character, m.virtualKey));
+    }
 }
 
 }  // namespace kelvo

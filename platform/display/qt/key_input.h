@@ -6,6 +6,9 @@
 #include <vector>
 
 #include "platform/core/types.h"
+#include "platform/display/display.h"
+
+class QKeyEvent;
 
 namespace kelvo {
 
@@ -23,5 +26,12 @@ USHORT VirtualKeyOf(int qtKey);
 // does not know.
 std::vector<CharMessage> CharMessagesFor(int qtKey, Qt::KeyboardModifiers modifiers,
                                          const QString& text, bool release);
+
+// Keys that a control's window procedure passes on to its dialog: the control gets them rather
+// than its widget, so the dialog sees them.
+bool ForwardsKey(WindowKind kind, ULONG style, int key);
+
+// Notes the shift keys' state and posts `hwnd` the WM_CHAR messages for a key event.
+void PostKeyInput(HWND hwnd, const QKeyEvent& event, bool release);
 
 }  // namespace kelvo

@@ -5,20 +5,18 @@
 #include <QObject>
 #include <QPointer>
 #include <QWidget>
-#include <deque>
-#include <map>
-#include <mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/display/qt/measuring_cache.h"
+#include "platform/display/qt/menu_widgets.h"
+#include "platform/display/qt/window_entries.h"
+#include "platform/display/qt/window_geometry.h"
 
-class QAction;
 class QFileDialog;
-class QKeyEvent;
 class QMessageBox;
-class QThread;
 
 namespace kelvo {
 
@@ -81,74 +79,24 @@ class QtDisplay : public QObject, public Display {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    struct CoreRect {
-        LONG x = 0, y = 0, cx = 0, cy = 0;
-        bool operator==(const CoreRect&) const = default;
-    };
-    struct Entry {
-        QPointer<QWidget> widget;
-        HWND parent = 0;
-        WindowKind kind = WindowKind::Generic;
-        CoreRect rect;
-        std::vector<HWND> children;
-        // Rectangles posted for the user's moves that the core has not yet echoed back.
-        std::deque<CoreRect> userRects;
-        USHORT id = 0;
-        ULONG style = 0;
-        std::string text;
-        USHORT checked = 0;  // buttons: the state the core last reported
-        // Text fields: user texts posted whose echo from the core has not come back yet.
-        std::size_t pendingTexts = 0;
-        bool messageBox = false;
-        ULONG messageStyle = 0;
-        QPointer<QMessageBox> box;
-        bool menuBar = false;
-        bool menuChosen = false;  // pop-up menus: an item was chosen since it opened
-        std::unordered_map<USHORT, QPointer<QAction>> actions;  // menus: by item id
-    };
-
-    template <class Fn>
-    void queue(Fn&& fn);
-    template <class Fn>
-    auto onGuiThread(Fn fn) -> decltype(fn());
-
     // GUI thread only.
     void create(const WindowInfo& info);
     void forget(HWND hwnd);
-    void place(HWND hwnd);
-    void placeChildren(const Entry& entry);
-    void userMovedOrSized(HWND hwnd, Entry& entry);
-    void keyInput(HWND hwnd, const QKeyEvent& event, bool release);
-    QWidget* createWidget(const WindowInfo& info, QWidget* parentWidget);
-    QWidget* createButton(const WindowInfo& info, QWidget* parentWidget);
-    QWidget* createStatic(const WindowInfo& info, QWidget* parentWidget);
-    void showText(Entry& entry, const std::string& text);
-    void userText(HWND hwnd, const QString& text);
-    void showMessageBox(HWND hwnd, Entry& entry);
-    void closeMessageBox(Entry& entry);
-    void fillMenu(HWND menu, Entry& entry, QWidget* widget, const std::vector<MenuItem>& items);
-    void chooseMenuItem(HWND menu, USHORT id);
-    void menuHidden(HWND menu);
-    bool menuHelp(QObject* menuWidget);
     void openFileDialog(HWND dialog, const FileDialogRequest& request);
     void closeFileDialog(HWND dialog);
     void showHelpPanel(HWND instance, const HelpPanel& panel);
     void closeHelpWindow(HWND instance);
-    Entry* find(HWND hwnd);
-    int screenHeight() const;
+    WindowEntry* find(HWND hwnd);
 
-    QThread* const guiThread_;
-    std::unordered_map<HWND, Entry> windows_;
+    // GUI thread only.
+    WindowEntries windows_;
+    MenuWidgets menus_{this, windows_};
     std::unordered_map<HWND, QPointer<QFileDialog>> fileDialogs_;  // by the core's dialog
     std::unordered_map<HWND, QPointer<QWidget>> helpWindows_;      // by help instance
-    bool placing_ = false;  // set while this display moves a widget itself
     bool waitCursor_ = false;
 
-    // Measuring caches, shared by all threads.
-    std::mutex cacheMutex_;
-    std::map<std::string, FontMetrics> metrics_;
-    std::unordered_map<std::string, SIZEL> extents_;
-    std::map<LONG, LONG> systemValues_;
+    MeasuringCache measures_{this};  // shared by all threads
+    WindowGeometry geometry_{windows_, measures_};
 };
 
 }  // namespace kelvo

@@ -35,6 +35,11 @@ QMargins FrameOf(const QWidget* window) {
 
 }  // namespace
 
+int ScreenHeight() {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->geometry().height() : 768;
+}
+
 QRect AvailableArea(const QWidget* window) {
     QScreen* screen = window != nullptr ? window->screen() : nullptr;
     if (screen == nullptr) {

@@ -9,6 +9,10 @@ class QWidget;
 
 namespace kelvo {
 
+// The primary screen's height, which turns the core's upward y into the screen's downward one;
+// 768 without a screen.
+int ScreenHeight();
+
 // The screen area (without panels) that `window` is on, or the primary screen's.
 QRect AvailableArea(const QWidget* window);
 

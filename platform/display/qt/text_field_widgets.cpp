@@ -1,0 +1,106 @@
+#include "platform/display/qt/text_field_widgets.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
+#include <algorithm>
+
+#include "platform/core/control_constants.h"
+#include "platform/core/input_messages.h"
+#include "platform/core/window_system.h"
+
+namespace kelvo {
+
+namespace {
+
+void UserText(WindowEntries& windows, HWND hwnd, const QString& text) {
+    WindowEntry* entry = FindEntry(windows, hwnd);
+    if (entry == nullptr) {
+        return;
+    }
+    ++entry->pendingTexts;
+    WinPostMsg(hwnd, WMP_USERTEXT, MPFROMLONG(StoreInputText(text.toStdString())), nullptr);
+}
+
+}  // namespace
+
+QWidget* CreateEntryField(const WindowInfo& info, QWidget* parentWidget, QObject* display,
+                          WindowEntries& windows) {
+    const HWND hwnd = info.hwnd;
+    auto* edit = new QLineEdit(QString::fromStdString(info.text), parentWidget);
+    edit->setReadOnly((info.style & ES_READONLY) != 0);
+    edit->setFrame((info.style & ES_MARGIN) != 0);
+    if ((info.style & ES_UNREADABLE) != 0) {
+        edit->setEchoMode(QLineEdit::Password);
+    }
+    if ((info.style & ES_CENTER) != 0) {
+        edit->setAlignment(Qt::AlignCenter);
+    } else if ((info.style & ES_RIGHT) != 0) {
+        edit->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    QObject::connect(edit, &QLineEdit::textEdited, display,
+                     [&windows, hwnd](const QString& text) { UserText(windows, hwnd, text); });
+    return edit;
+}
+
+QWidget* CreateMle(const WindowInfo& info, QWidget* parentWidget, QObject* display,
+                   WindowEntries& windows) {
+    const HWND hwnd = info.hwnd;
+    auto* mle = new QPlainTextEdit(parentWidget);
+    mle->setPlainText(QString::fromStdString(info.text));
+    mle->setReadOnly((info.style & MLS_READONLY) != 0);
+    mle->setLineWrapMode((info.style & MLS_WORDWRAP) != 0 ? QPlainTextEdit::WidgetWidth
+                                                          : QPlainTextEdit::NoWrap);
+    mle->setVerticalScrollBarPolicy((info.style & MLS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded
+                                                                    : Qt::ScrollBarAlwaysOff);
+    mle->setHorizontalScrollBarPolicy((info.style & MLS_HSCROLL) != 0 ? Qt::ScrollBarAsNeeded
+                                                                      : Qt::ScrollBarAlwaysOff);
+    if ((info.style & MLS_BORDER) == 0) {
+        mle->setFrameShape(QFrame::NoFrame);
+    }
+    QObject::connect(mle, &QPlainTextEdit::textChanged, display,
+                     [&windows, hwnd, mle] { UserText(windows, hwnd, mle->toPlainText()); });
+    return mle;
+}
+
+void ShowFieldText(WindowEntry& entry, const std::string& text) {
+    // Each user text posted comes back once; while later ones are on their way the widget is
+    // ahead of the core and keeps what the user typed.
+    if (entry.pendingTexts > 0 && --entry.pendingTexts > 0) {
+        return;
+    }
+    QWidget* widget = entry.widget;
+    QString shown = QString::fromStdString(text);
+    if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && edit->text() != shown) {
+        edit->setText(shown);
+    } else if (auto* mle = qobject_cast<QPlainTextEdit*>(widget);
+               mle != nullptr && mle->toPlainText() != shown) {
+        int scroll = mle->verticalScrollBar()->value();
+        int position = mle->textCursor().position();
+        QSignalBlocker blocker(mle);
+        mle->setPlainText(shown);
+        QTextCursor cursor = mle->textCursor();
+        cursor.setPosition(std::min<int>(position, static_cast<int>(shown.size())));
+        mle->setTextCursor(cursor);
+        mle->verticalScrollBar()->setValue(scroll);
+    }
+}
+
+void ShowTextLimit(QWidget* widget, LONG limit) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        // A text already longer stays; the core holds only new typing to the limit.
+        edit->setMaxLength(
+            std::max<int>({static_cast<int>(limit), 1, static_cast<int>(edit->text().size())}));
+    }
+}
+
+void ShowReadOnly(QWidget* widget, bool readOnly) {
+    if (auto* edit = qobject_cast<QLineEdit*>(widget)) {
+        edit->setReadOnly(readOnly);
+    } else if (auto* mle = qobject_cast<QPlainTextEdit*>(widget)) {
+        mle->setReadOnly(readOnly);
+    }
+}
+
+}  // namespace kelvo

@@ -1,0 +1,31 @@
+// Entry fields and multi-line entry fields as widgets. What the user types is posted to the core,
+// which echoes it back as the window's text.
+#pragma once
+
+#include <string>
+
+#include "platform/display/display.h"
+#include "platform/display/qt/window_entries.h"
+
+class QObject;
+class QWidget;
+
+namespace kelvo {
+
+// An entry field with a margin has its border drawn around the core's rectangle.
+inline constexpr int kEntryMargin = 3;
+
+// The field's widget; what the user types is posted to the core and counted in `windows`.
+// `display` owns the connections.
+QWidget* CreateEntryField(const WindowInfo& info, QWidget* parentWidget, QObject* display,
+                          WindowEntries& windows);
+QWidget* CreateMle(const WindowInfo& info, QWidget* parentWidget, QObject* display,
+                   WindowEntries& windows);
+
+// The core's text for the field, unless the user has typed further since.
+void ShowFieldText(WindowEntry& entry, const std::string& text);
+
+void ShowTextLimit(QWidget* widget, LONG limit);
+void ShowReadOnly(QWidget* widget, bool readOnly);
+
+}  // namespace kelvo
