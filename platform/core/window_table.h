@@ -14,6 +14,7 @@
 
 #include "platform/core/thread_queue.h"
 #include "platform/core/types.h"
+#include "platform/core/window_hints.h"
 #include "platform/display/display.h"
 
 namespace kelvo {
@@ -61,6 +62,7 @@ struct Window {
     ULONG resourceId = 0;
     HMODULE resourceModule = 0;
     HPOINTER icon = 0;
+    WindowHints hints;
     std::unique_ptr<ControlData> control;
 };
 

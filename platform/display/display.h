@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/types.h"
+#include "platform/core/window_hints.h"
 
 namespace kelvo {
 
@@ -148,6 +149,7 @@ class Display {
     virtual void windowShown(HWND, bool) {}
     virtual void windowEnabled(HWND, bool) {}
     virtual void windowText(HWND, const std::string&) {}
+    virtual void windowHints(HWND, const WindowHints&) {}
     virtual void presParamChanged(HWND, ULONG /*id*/, const std::vector<char>& /*value*/) {}
     virtual void painted(HWND, DisplayList) {}
     virtual void beep(ULONG /*frequency*/, ULONG /*milliseconds*/) {}
