@@ -3,16 +3,22 @@
 
 The pointers (icons) are 32x32 with a transparent background; the toolbar bitmaps are 26x26
 with at most 16 colours. The XPM files are C source: resources/images.cpp includes them, so
-this script is the images' source and its output is committed. Run it after changing a drawing:
+this script is the images' source and its output is committed. It also writes the program's
+icon as PNG files at the desktop's usual sizes into desktop/icons/ (resampled from the 32x32
+drawing: whole multiples stay sharp). Run it after changing a drawing:
 
     scripts/draw-images.py && scripts/image-sheet.sh
 """
 
 import math
 import os
+import struct
 import sys
+import zlib
 
 OUT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "resources", "images")
+ICONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "desktop", "icons")
+ICON_SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 
 
 class Image:
@@ -676,6 +682,57 @@ def write_xpm(name, img):
     return len(used)
 
 
+def resampled(img, size):
+    """RGBA rows of `img` scaled to size x size: each target pixel averages the source area it
+    covers, weighted by coverage and alpha, so edges stay clean at every size."""
+    scale = img.w / size
+    rows = []
+    for ty in range(size):
+        row = []
+        for tx in range(size):
+            x0, x1 = tx * scale, (tx + 1) * scale
+            y0, y1 = ty * scale, (ty + 1) * scale
+            total = alpha = r = g = b = 0.0
+            for sy in range(int(y0), min(img.h, math.ceil(y1))):
+                wy = min(y1, sy + 1) - max(y0, sy)
+                for sx in range(int(x0), min(img.w, math.ceil(x1))):
+                    w = wy * (min(x1, sx + 1) - max(x0, sx))
+                    total += w
+                    c = img.p[sy][sx]
+                    if c is not None:
+                        alpha += w
+                        r += w * int(c[1:3], 16)
+                        g += w * int(c[3:5], 16)
+                        b += w * int(c[5:7], 16)
+            if alpha == 0:
+                row.append((0, 0, 0, 0))
+            else:
+                row.append((round(r / alpha), round(g / alpha), round(b / alpha),
+                            round(255 * alpha / total)))
+        rows.append(row)
+    return rows
+
+
+def write_png(path, rows):
+    """An 8-bit RGBA PNG, without time or text chunks so that it is the same on every run."""
+    def chunk(kind, data):
+        return (struct.pack(">I", len(data)) + kind + data +
+                struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF))
+    height, width = len(rows), len(rows[0])
+    raw = b"".join(b"\0" + bytes(v for px in row for v in px) for row in rows)
+    data = (b"\x89PNG\r\n\x1a\n" +
+            chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)) +
+            chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def write_icon_sizes(img):
+    for size in ICON_SIZES:
+        write_png(os.path.join(ICONS, "%dx%d" % (size, size), "kelvo.png"), resampled(img, size))
+
+
 def main():
     os.makedirs(OUT, exist_ok=True)
     program = icon_program()
@@ -709,6 +766,7 @@ def main():
         count = write_xpm(name, img)
         if name.startswith("bitmap_") and count > 16:
             sys.exit("%s: %d colours, more than 16" % (name, count))
+    write_icon_sizes(program)
 
 
 if __name__ == "__main__":

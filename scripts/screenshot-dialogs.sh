@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Photographs two of Kelvo's windows under a virtual X screen, driving the real window with xdotool:
+# Photographs three of Kelvo's windows under a virtual X screen, driving the real window with
+# xdotool:
 #   scripts/screenshot-dialogs.sh OUT_DIR [ARCHIVE]
 # Writes OUT_DIR/popup.png (the container's pop-up menu, from a right click on an empty part of
-# the container) and OUT_DIR/product-info.png (Help > Product information, over the main window).
+# the container), OUT_DIR/product-info.png (Help > Product information, over the main window) and
+# OUT_DIR/tooltip.png (the tooltip of the toolbar's Extract button, the pointer resting on it).
 # Without ARCHIVE it lists the demo archive of scripts/screenshot-views.sh. Each picture is the
 # screen cropped to the program's windows; without a window manager they have no title bars.
 set -euo pipefail
@@ -147,11 +149,29 @@ photograph_product_info() {
   stop_kelvo
 }
 
+# The Extract button's tooltip: the pointer comes to rest on the button (x 165 to 197 in the
+# client, below the menu bar) and the tooltip opens as a window of its own.
+photograph_tooltip() {
+  start_kelvo "$tmp/settings-tooltip"
+  photograph_settled "$tmp/screen.png"
+  eval "$(x xdotool getwindowgeometry --shell "$main")"
+  # Qt shows tooltips in the active window only; without a window manager nothing activates it.
+  x xdotool windowfocus --sync "$main"
+  x xdotool mousemove $((X + 170)) $((Y + 40))
+  x xdotool mousemove $((X + 180)) $((Y + 45))
+  wait_for "the tooltip" count_is 2
+  photograph_settled "$tmp/screen.png"
+  crop_to_windows "$tmp/screen.png" "$out_dir/tooltip.png"
+  x xdotool mousemove 0 0
+  stop_kelvo
+}
+
 if [[ "${1:-}" == --inside ]]; then
   # Run by the outer part under the virtual screen: --inside OUT_DIR ARCHIVE TMP
   out_dir=$2 archive=$3 tmp=$4
   photograph_popup
   photograph_product_info
+  photograph_tooltip
   exit 0
 fi
 
@@ -184,7 +204,9 @@ EOF
 }
 write_settings "$tmp/settings-popup" 0
 write_settings "$tmp/settings-dialog" 40
+write_settings "$tmp/settings-tooltip" 40
 
 xvfb-run -a -s "-screen 0 800x500x24" "$0" --inside "$out_dir" "$archive" "$tmp"
 echo "$out_dir/popup.png"
 echo "$out_dir/product-info.png"
+echo "$out_dir/tooltip.png"

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing Kelvo need, when it is missing (Debian packages),
 # and generates the en_US.UTF-8 locale that zip needs to store and match UTF-8 names.
+# KELVO_SETUP_SCREEN=1 adds what the screenshot scripts need, KELVO_SETUP_PACKAGE=1 what
+# scripts/package-deb.sh needs.
 set -euo pipefail
 
 packages=(
@@ -10,9 +12,13 @@ packages=(
   zip unzip locales
   fonts-dejavu-core
   clang-format
+  desktop-file-utils appstream man-db
 )
 if [[ "${KELVO_SETUP_SCREEN:-}" == 1 ]]; then
   packages+=(xvfb xauth x11-apps imagemagick xdotool)
+fi
+if [[ "${KELVO_SETUP_PACKAGE:-}" == 1 ]]; then
+  packages+=(dpkg-dev file lintian)
 fi
 
 missing=()

@@ -31,6 +31,7 @@
 #include "shell/program_entry.h"
 #include "shell/status_line.h"
 #include "shell/toolbar.h"
+#include "shell/window_hints.h"
 
 namespace kelvo {
 
@@ -57,6 +58,7 @@ void CreateMainClient(HWND client) {
                         0, 0, client, HWND_BOTTOM, FID_CLIENT, nullptr, nullptr);
     AppGlobals.hwndContainer = container;
     SetupContainer(container);
+    WinSetWindowHints(container, ContainerHints());
 
     AppGlobals.pfnPrevClientProc = WinSubclassWindow(client, MainSubclassProc);
     SetFont(container, settings.listboxFont);

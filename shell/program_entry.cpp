@@ -1,5 +1,7 @@
 #include "shell/program_entry.h"
 
+#include <iostream>
+#include <optional>
 #include <string>
 
 #include "catalogue/listing_thread.h"
@@ -24,21 +26,6 @@ constexpr ULONG kProgramName = text_id::kProgramName;
 constexpr ULONG kFrameResources = kMainFrameResources;
 
 }  // namespace
-
-CommandLine ReadCommandLine(const std::vector<std::string>& arguments) {
-    CommandLine result;
-    std::size_t next = 0;
-    if (arguments.size() >= 2 && arguments[0] == "-i") {
-        result.iniDir = arguments[1];
-        next = 2;
-    }
-    if (next < arguments.size()) {
-        // Fully qualified: the title shows where it is, and a name that begins with "-" can
-        // never reach an archiver as an option.
-        result.archive = QuoteIfBlank(QueryFullName(arguments[next]));
-    }
-    return result;
-}
 
 void UpdateTitle() {
     std::string title = LoadText(kProgramName);
@@ -78,6 +65,9 @@ int KelvoMain(int argc, char** argv) {
 
     std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
     CommandLine command = ReadCommandLine(arguments);
+    if (std::optional<int> code = AnswerWithoutWindow(command, std::cout, std::cerr)) {
+        return *code;
+    }
     AppGlobals.szIniDir = command.iniDir;
     AppGlobals.ArchivePath.set(command.archive);
 

@@ -7,15 +7,9 @@
 #include <string_view>
 #include <vector>
 
-namespace kelvo {
+#include "shell/command_line.h"
 
-// What the command line asks for (the arguments after the program's name).
-struct CommandLine {
-    std::string iniDir;   // after an exact "-i"
-    std::string archive;  // fully qualified, in command-line form: quoted when it holds a blank
-    bool operator==(const CommandLine&) const = default;
-};
-CommandLine ReadCommandLine(const std::vector<std::string>& arguments);
+namespace kelvo {
 
 // The program's main thread, from the command line to the exit code.
 int KelvoMain(int argc, char** argv);

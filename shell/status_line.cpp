@@ -6,6 +6,7 @@
 #include "resources/resource_ids.h"
 #include "shell/app_globals.h"
 #include "shell/load_text.h"
+#include "shell/window_hints.h"
 
 namespace kelvo {
 
@@ -110,6 +111,8 @@ void PaintMainClient(HWND client) {
     const LONG h = measure.yTop;
     PaintStatusLine(hps, RECTL{0, 0, cx, h + 14});
     WinEndPaint(hps);
+    // The status line is painted, not a window: the client tells its text to screen readers.
+    WinSetWindowHints(client, StatusLineHints(AppGlobals.szStatus.get()));
     WinSetWindowPos(AppGlobals.hwndContainer, HWND_TOP, 0, h + 15, cx, cy - h - 55,
                     SWP_SIZE | SWP_MOVE | SWP_SHOW);
 }

@@ -9,6 +9,7 @@
 #include "shell/app_globals.h"
 #include "shell/archive_state.h"
 #include "shell/command_table.h"
+#include "shell/window_hints.h"
 
 namespace kelvo {
 
@@ -38,6 +39,9 @@ void CreateToolbar(HWND client) {
                                       WS_VISIBLE | WS_DISABLED | BS_BITMAP | BS_NOPOINTERFOCUS, 0,
                                       0, 0, 0, client, HWND_TOP, id, nullptr, nullptr);
         AppGlobals.hwndToolButton[id - kFirstToolButton] = button;
+        if (const Command* command = FindCommand(id)) {
+            WinSetWindowHints(button, ToolButtonHints(*command));
+        }
     }
     for (const Command& command : Commands()) {
         if (command.button != 0 && command.offered == Offered::kAlways) {

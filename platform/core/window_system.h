@@ -4,6 +4,7 @@
 
 #include "platform/core/constants.h"
 #include "platform/core/types.h"
+#include "platform/core/window_hints.h"
 
 namespace kelvo {
 
@@ -67,6 +68,10 @@ BOOL WinSetWindowText(HWND hwnd, PCSZ text);
 LONG WinQueryWindowText(HWND hwnd, LONG cb, PSZ buffer);
 LONG WinQueryWindowTextLength(HWND hwnd);
 BOOL WinEnableWindow(HWND hwnd, BOOL enable);
+// The window's tooltip and accessible name and description (window_hints.h); the display is told
+// only when they change.
+BOOL WinSetWindowHints(HWND hwnd, const WindowHints& hints);
+WindowHints WinQueryWindowHints(HWND hwnd);
 BOOL WinIsWindowEnabled(HWND hwnd);
 BOOL WinShowWindow(HWND hwnd, BOOL show);
 BOOL WinIsWindowVisible(HWND hwnd);

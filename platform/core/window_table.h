@@ -14,6 +14,7 @@
 
 #include "platform/core/thread_queue.h"
 #include "platform/core/types.h"
+#include "platform/core/window_hints.h"
 #include "platform/display/display.h"
 
 namespace kelvo {
@@ -62,6 +63,7 @@ struct Window {
     HMODULE resourceModule = 0;
     HPOINTER icon = 0;
     bool minimized = false;  // frames: minimised by the user or the program
+    WindowHints hints;
     std::unique_ptr<ControlData> control;
 };
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/types.h"
+#include "platform/core/window_hints.h"
 
 namespace kelvo {
 
@@ -150,6 +151,7 @@ class Display {
     virtual void windowText(HWND, const std::string&) {}
     // A frame is minimised (true) or restored (false).
     virtual void windowMinimized(HWND, bool) {}
+    virtual void windowHints(HWND, const WindowHints&) {}
     virtual void presParamChanged(HWND, ULONG /*id*/, const std::vector<char>& /*value*/) {}
     virtual void painted(HWND, DisplayList) {}
     virtual void beep(ULONG /*frequency*/, ULONG /*milliseconds*/) {}

@@ -5,9 +5,11 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QListView>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <QTreeView>
 #include <cmath>
 #include <cstring>
 
@@ -110,6 +112,27 @@ void QtDisplay::windowText(HWND hwnd, const std::string& text) {
     QueueOnGuiThread(this, [this, hwnd, text] {
         if (WindowEntry* entry = find(hwnd); entry != nullptr && entry->widget) {
             ShowText(*entry, text);
+        }
+    });
+}
+
+void QtDisplay::windowHints(HWND hwnd, const WindowHints& hints) {
+    QueueOnGuiThread(this, [this, hwnd, hints] {
+        if (WindowEntry* entry = find(hwnd); entry != nullptr && entry->widget) {
+            QWidget* widget = entry->widget;
+            // A container shows its rows' own tooltips: a window without one keeps the widget's.
+            if (!hints.toolTip.empty() || !widget->toolTip().isEmpty()) {
+                widget->setToolTip(QString::fromStdString(hints.toolTip));
+            }
+            QList<QWidget*> named{widget};
+            // A container's views take the focus, so they are the ones a screen reader names.
+            if (auto* container = qobject_cast<ContainerWidget*>(widget)) {
+                named << container->treeView() << container->listView();
+            }
+            for (QWidget* each : named) {
+                each->setAccessibleName(QString::fromStdString(hints.accessibleName));
+                each->setAccessibleDescription(QString::fromStdString(hints.accessibleDescription));
+            }
         }
     });
 }

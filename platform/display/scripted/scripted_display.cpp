@@ -198,6 +198,14 @@ void ScriptedDisplay::windowText(HWND hwnd, const std::string& text) {
     });
 }
 
+void ScriptedDisplay::windowHints(HWND hwnd, const WindowHints& hints) {
+    change([&](Screen& s) {
+        if (auto it = s.windows.find(hwnd); it != s.windows.end()) {
+            it->second.hints = hints;
+        }
+    });
+}
+
 void ScriptedDisplay::presParamChanged(HWND hwnd, ULONG id, const std::vector<char>& value) {
     change([&](Screen& s) {
         if (auto it = s.windows.find(hwnd); it != s.windows.end()) {

@@ -21,6 +21,7 @@ struct ScreenWindow {
     WindowInfo info;            // as created; the fields below follow later changes
     std::uint64_t created = 0;  // creation order on the screen
     std::string text;
+    WindowHints hints;  // tooltip, accessible name and description
     bool visible = false;
     bool enabled = true;
     bool minimized = false;  // frames
@@ -98,6 +99,7 @@ class ScriptedDisplay : public Display {
     void windowEnabled(HWND hwnd, bool enabled) override;
     void windowText(HWND hwnd, const std::string& text) override;
     void windowMinimized(HWND hwnd, bool minimized) override;
+    void windowHints(HWND hwnd, const WindowHints& hints) override;
     void presParamChanged(HWND hwnd, ULONG id, const std::vector<char>& value) override;
     void painted(HWND hwnd, DisplayList list) override;
     void beep(ULONG frequency, ULONG milliseconds) override;
