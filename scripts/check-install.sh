@@ -54,6 +54,6 @@ version=$(run --version) || fail "kelvo --version exited with $?"
 [[ $version =~ ^kelvo\ [0-9]+(\.[0-9]+)+$ ]] || fail "kelvo --version printed: $version"
 run --help | grep -q '^Usage: kelvo ' || fail "kelvo --help printed no usage"
 code=0
-run http://example.org/a.zip 2>/dev/null || code=$?
-[[ $code == 2 ]] || fail "a remote URI ended with $code, not 2"
+run file://example.org/a.zip 2>/dev/null || code=$?
+[[ $code == 2 ]] || fail "a remote file URI ended with $code, not 2"
 echo "check-install: $version installs and validates"

@@ -108,13 +108,10 @@ UriReading ReadFileUri(std::string_view word) {
     const bool isFile = EqualsIgnoringCase(scheme, kFileScheme);
     const std::string_view afterScheme =
         scheme.empty() ? std::string_view{} : word.substr(scheme.size() + 1);
-    if (!isFile && !afterScheme.starts_with("//")) {
-        return {};  // a file name, even with a colon in it
+    if (!isFile) {
+        return {};  // a file name, even with a colon or "//" in it, as it always was
     }
     const std::string quoted = std::string("\"").append(word).append("\"");
-    if (!isFile) {
-        return Refused("only local files can be opened, not " + quoted);
-    }
     const std::string local = "a local file URI is file:///path or file://localhost/path, not ";
     if (!afterScheme.starts_with("//")) {
         return Refused(local + quoted);

@@ -64,10 +64,12 @@ TEST(CommandLineConventionsTest, EachCommandLineHasItsOutcome) {
         // A colon alone does not make a URI.
         {{"a:b.zip"}, kRun, "", "HERE/a:b.zip", ""},
         {{"1http://x"}, kRun, "", "HERE/1http:/x", ""},
-        // Everything else that is written as a URI is refused with the reason.
+        // Only file URIs are read as URIs: any other word names a file, as it always did.
+        {{"http://example.org/a.zip"}, kRun, "", "HERE/http:/example.org/a.zip", ""},
+        {{"sftp://host/a.zip"}, kRun, "", "HERE/sftp:/host/a.zip", ""},
+        {{"-i", "/cfg", "ftp://h/a.zip"}, kRun, "/cfg", "HERE/ftp:/h/a.zip", ""},
+        // A file URI that names no local file, or is malformed, is refused with the reason.
         {{"file://server/tmp/a.zip"}, kRefuse, "", "", "not one on \"server\""},
-        {{"http://example.org/a.zip"}, kRefuse, "", "", "only local files"},
-        {{"sftp://host/a.zip"}, kRefuse, "", "", "only local files"},
         {{"file:/tmp/a.zip"}, kRefuse, "", "", "file:///path or file://localhost/path"},
         {{"file:a.zip"}, kRefuse, "", "", "file:///path or file://localhost/path"},
         {{"file://localhost"}, kRefuse, "", "", "file:///path or file://localhost/path"},
@@ -78,7 +80,6 @@ TEST(CommandLineConventionsTest, EachCommandLineHasItsOutcome) {
         {{"file:///tmp/a.zip%"}, kRefuse, "", "", "two hexadecimal digits"},
         {{"file:///tmp/a.zip%4"}, kRefuse, "", "", "two hexadecimal digits"},
         {{"file:///tmp/a%00.zip"}, kRefuse, "", "", "two hexadecimal digits"},
-        {{"-i", "/cfg", "ftp://h/a.zip"}, kRefuse, "/cfg", "", "only local files"},
     };
     for (const Case& c : cases) {
         const CommandLine line = ReadCommandLine(c.arguments);
@@ -113,7 +114,7 @@ TEST(CommandLineConventionsTest, OnlyAWindowlessRunIsAnsweredOnTheConsole) {
         {{"file:///tmp/a.zip"}, std::nullopt, "", ""},
         {{"--help"}, kExitSuccess, "Usage: kelvo [-i FOLDER] [ARCHIVE]\n", ""},
         {{"--version"}, kExitSuccess, version, ""},
-        {{"http://h/a.zip"}, kExitUsage, "", "kelvo: only local files can be opened"},
+        {{"file://h/a.zip"}, kExitUsage, "", "kelvo: only local files can be opened"},
     };
     for (const AnswerCase& c : cases) {
         std::ostringstream out;
