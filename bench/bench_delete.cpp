@@ -41,8 +41,7 @@
 extern char** environ;
 
 using namespace kelvo;
-using kelvo::bench::ContainerRecords;
-using kelvo::bench::WaitFor;
+using namespace kelvo::bench;
 
 namespace {
 
@@ -59,11 +58,6 @@ constexpr std::string_view kFinalStatusEnd = "files(s).";
 constexpr auto kTimeout = std::chrono::seconds(600);
 constexpr auto kPoll = std::chrono::milliseconds(1);
 
-struct Options {
-    std::string archive = "build/bench/delete-100k.zip";
-    int rounds = 3;
-};
-
 void PrintUsage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [ARCHIVE] [--rounds R]\n"
@@ -75,33 +69,6 @@ void PrintUsage(const char* program) {
                  "Bars: ratio (Kelvo median over zip + unzip median) at most 1.3; peak memory "
                  "under 150 MB.\n",
                  program);
-}
-
-bool ReadOptions(int argc, char** argv, Options& options) {
-    bool archiveGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view word = argv[i];
-        if (word == "--rounds" && i + 1 < argc) {
-            options.rounds = std::atoi(argv[++i]);
-            if (options.rounds < 1) {
-                return false;
-            }
-        } else if (!word.empty() && word.front() != '-' && !archiveGiven) {
-            options.archive = argv[i];
-            archiveGiven = true;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-std::string ShellQuoted(std::string_view text) {
-    std::string result = "'";
-    for (char c : text) {
-        result += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return result + "'";
 }
 
 std::string MemberName(int n) {
@@ -141,12 +108,6 @@ bool MakeArchive(const fs::path& archive) {
     return ok;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // Runs a program with its output thrown away; its standard input from `input` when given.
 bool Run(std::vector<std::string> words, const std::string& input = "") {
     posix_spawn_file_actions_t actions;
@@ -174,10 +135,6 @@ bool Run(std::vector<std::string> words, const std::string& input = "") {
     return reaped == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // Until a listing has ended with `members` records.
 bool WaitForListing(ULONG members, Clock::time_point deadline) {
     while (Clock::now() < deadline) {
@@ -187,12 +144,6 @@ bool WaitForListing(ULONG members, Clock::time_point deadline) {
         std::this_thread::sleep_for(kPoll);
     }
     return false;
-}
-
-long PeakMemoryMegabytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;
 }
 
 struct Paths {
@@ -298,7 +249,7 @@ bool Drive(const Paths& paths, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
+    Options options{"build/bench/delete-100k.zip", 3};
     if (!ReadOptions(argc, argv, options)) {
         PrintUsage(argv[0]);
         return 2;

@@ -35,8 +35,7 @@
 extern char** environ;
 
 using namespace kelvo;
-using kelvo::bench::ContainerRecords;
-using kelvo::bench::WaitFor;
+using namespace kelvo::bench;
 
 namespace {
 
@@ -52,11 +51,6 @@ constexpr std::string_view kFinalStatusEnd = "files(s).";
 constexpr auto kListingTimeout = std::chrono::seconds(300);
 constexpr auto kPoll = std::chrono::milliseconds(1);
 
-struct Options {
-    std::string archive = "build/bench/listing-100k.zip";
-    int rounds = 5;
-};
-
 void PrintUsage(const char* program) {
     std::fprintf(stderr,
                  "usage: %s [ARCHIVE] [--rounds R]\n"
@@ -67,39 +61,6 @@ void PrintUsage(const char* program) {
                  "Bars: ratio (Kelvo median over unzip median) at most 1.5; peak memory under "
                  "120 MB.\n",
                  program);
-}
-
-bool ReadOptions(int argc, char** argv, Options& options) {
-    bool archiveGiven = false;
-    for (int i = 1; i < argc; ++i) {
-        std::string_view word = argv[i];
-        if (word == "--rounds" && i + 1 < argc) {
-            options.rounds = std::atoi(argv[++i]);
-            if (options.rounds < 1) {
-                return false;
-            }
-        } else if (!word.empty() && word.front() != '-' && !archiveGiven) {
-            options.archive = argv[i];
-            archiveGiven = true;
-        } else {
-            return false;
-        }
-    }
-    return true;
-}
-
-// `text` in single quotes for /bin/sh.
-std::string ShellQuoted(std::string_view text) {
-    std::string result = "'";
-    for (char c : text) {
-        if (c == '\'') {
-            result += "'\\''";
-        } else {
-            result += c;
-        }
-    }
-    result += '\'';
-    return result;
 }
 
 bool WriteSmallFile(const std::string& path, std::string_view content) {
@@ -146,12 +107,6 @@ bool MakeArchive(const fs::path& archive) {
     return ok;
 }
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    const std::size_t n = values.size();
-    return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
 // Wall time of `unzip -qv ARCHIVE > /dev/null`; negative when it could not run or failed.
 double TimeUnzip(const std::string& archive) {
     posix_spawn_file_actions_t actions;
@@ -180,10 +135,6 @@ double TimeUnzip(const std::string& archive) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? took.count() : -1;
 }
 
-bool EndsWith(std::string_view text, std::string_view end) {
-    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
-}
-
 // Polls until the listing has ended with every member in the container; false on time-out, or
 // when it ended with another number of members. The status text is read first (no message
 // needed); the record count is asked only then.
@@ -209,12 +160,6 @@ double ProcessorSeconds(int who) {
     ::getrusage(who, &usage);
     auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
-}
-
-long PeakMemoryMegabytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss / 1024;  // kilobytes on Linux
 }
 
 // The driver: measures while the program runs; closes the program at the end. Returns false
@@ -297,7 +242,7 @@ bool Drive(const std::string& archive, int rounds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
+    Options options{"build/bench/listing-100k.zip", 5};
     if (!ReadOptions(argc, argv, options)) {
         PrintUsage(argv[0]);
         return 2;

@@ -14,7 +14,8 @@ namespace kelvo {
 std::string KeyName(USHORT key);
 
 // A toolbar button's: the command's name with its key ("New (F4)") as the tooltip, the name
-// as the accessible name, and the title of the command's help panel as the description.
+// as the accessible name, and the title of the command's help panel as the longer text a screen
+// reader offers after the name.
 WindowHints ToolButtonHints(const Command& command);
 
 // The container's.
