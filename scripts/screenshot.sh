@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Photographs Kelvo's real window under a virtual X screen: scripts/screenshot.sh OUT.png [ARCHIVE]
+# With QT_SCALE_FACTOR set (say 2) the virtual screen grows by the same factor.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(realpath -m "${1:?usage: screenshot.sh OUT.png [ARCHIVE]}")
@@ -7,7 +8,8 @@ shift
 KELVO_SETUP_SCREEN=1 "$root/scripts/setup.sh"
 cmake -S "$root" -B "$root/build" >/dev/null
 cmake --build "$root/build" -j"$(nproc)" --target kelvo >/dev/null
-xvfb-run -a -s "-screen 0 800x500x24" bash -c '
+scale=${QT_SCALE_FACTOR:-1}
+xvfb-run -a -s "-screen 0 $((800 * scale))x$((500 * scale))x24" bash -c '
   "$0" "$@" &
   pid=$!
   for _ in $(seq 1 100); do

@@ -245,9 +245,11 @@ TEST_F(QtDisplayTest, ClientShowsItsPaintListFlipped) {
     // The red box is x 200..259, y 150..199 in the core: Qt rows 100..149.
     const QColor red(255, 0, 0), blue(0, 0, 255);
     QImage image;
+    // A grab holds device pixels: at a scale factor each point covers several.
+    auto colorAt = [&](QPoint at) { return image.pixelColor(at * image.devicePixelRatio()); };
     ASSERT_TRUE(WaitUntil([&] {
         image = client->grab().toImage();
-        return image.pixelColor(200, 149) == red;
+        return colorAt({200, 149}) == red;
     }));
     struct Case {
         QPoint at;
@@ -263,7 +265,7 @@ TEST_F(QtDisplayTest, ClientShowsItsPaintListFlipped) {
         {{80, 200}, WindowBackground()},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(image.pixelColor(c.at), c.color) << c.at.x() << ", " << c.at.y();
+        EXPECT_EQ(colorAt(c.at), c.color) << c.at.x() << ", " << c.at.y();
     }
 }
 
