@@ -48,7 +48,8 @@ ToolCommand DeleteCommand(const std::string& archive, const std::string& listFil
     ToolCommand command;
     command.words = {"zip", "-d", WithoutEnclosingQuotes(archive), "-@"};
     command.stdinFile = listFile;
-    command.mergeStderr = true;  // zip's complaints on either stream reach the report
+    command.mergeStderr = true;    // zip's complaints on either stream reach the report
+    command.outliveReader = true;  // should we end halfway, zip still puts the new archive in place
     return command;
 }
 

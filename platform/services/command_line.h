@@ -14,6 +14,10 @@ struct ToolCommand {
     std::vector<std::string> words{};  // words[0] is the program
     std::string stdinFile{};           // empty: standard input is /dev/null
     bool mergeStderr = false;          // standard error into the output, as `2>&1` asks
+    // The program finishes its work even once nobody reads its output (our process ended): a
+    // write to the closed pipe fails instead of ending it. For a program that rewrites a file in
+    // place and would otherwise leave it half done.
+    bool outliveReader = false;
 };
 
 // Blanks (space, tab) outside double quotes separate words; double quotes group and are removed.

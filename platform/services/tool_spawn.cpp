@@ -98,6 +98,13 @@ std::vector<char*> PointersTo(std::vector<std::string>& strings) {
     return pointers;
 }
 
+// Once for the process: a write to a pipe whose reader is gone fails with EPIPE instead of ending
+// the writer.
+void IgnoreBrokenPipes() {
+    static const bool ignored = [] { return ::signal(SIGPIPE, SIG_IGN) != SIG_ERR; }();
+    (void)ignored;
+}
+
 }  // namespace
 
 ErrorOr<SpawnedTool> SpawnTool(const ToolCommand& line) {
@@ -138,6 +145,11 @@ ErrorOr<SpawnedTool> SpawnTool(const ToolCommand& line) {
     SpawnAttributes attributes;
     sigset_t all;
     sigfillset(&all);
+    if (line.outliveReader) {
+        // An ignored signal stays ignored across exec: the child inherits ours.
+        IgnoreBrokenPipes();
+        sigdelset(&all, SIGPIPE);
+    }
     sigset_t none;
     sigemptyset(&none);
     posix_spawnattr_setsigdefault(attributes.Get(), &all);

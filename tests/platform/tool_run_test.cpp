@@ -342,5 +342,34 @@ TEST(ToolRun, FinishTellsHowTheChildEnded) {
     }
 }
 
+// Our process ending closes the output's only reader. A run marked to outlive its reader still
+// does all its work; any other run ends at its next write, as before.
+TEST(ToolRun, ARunMarkedToOutliveItsReaderFinishesItsWork) {
+    const fs::path dir = MakeTempDir("kelvo outlive");
+    for (const bool outlive : {true, false}) {
+        SCOPED_TRACE(outlive ? "outlives its reader" : "ends with its reader");
+        const fs::path marker = dir / (outlive ? "done-outlive" : "done-plain");
+        ToolCommand line{.words = {"sh", "-c",
+                                   "sleep 0.2; i=0; while [ $i -lt 3000 ]; do echo line $i; "
+                                   "i=$((i+1)); done; echo done >\"$0\"",
+                                   marker.string()},
+                         .outliveReader = outlive};
+        const auto status = WithinTimeLimit([line] {
+            ErrorOr<ToolRun> run = ToolRun::Start(line);
+            return run ? std::optional(run->Finish()) : std::nullopt;  // reads nothing
+        });
+        ASSERT_TRUE(status && *status);
+        if (outlive) {
+            EXPECT_TRUE((*status)->Exited());
+            EXPECT_EQ((*status)->Code(), 0);
+            EXPECT_TRUE(fs::exists(marker));
+        } else {
+            EXPECT_EQ((*status)->Signal(), SIGPIPE);
+            EXPECT_FALSE(fs::exists(marker));
+        }
+    }
+    fs::remove_all(dir);
+}
+
 }  // namespace
 }  // namespace kelvo
