@@ -2,7 +2,7 @@
 # Installs what building, running and testing Kelvo need, when it is missing (Debian packages),
 # and generates the en_US.UTF-8 locale that zip needs to store and match UTF-8 names.
 # KELVO_SETUP_SCREEN=1 adds what the screenshot scripts need, KELVO_SETUP_PACKAGE=1 what
-# scripts/package-deb.sh needs.
+# scripts/package-deb.sh needs, KELVO_SETUP_FUZZ=1 what scripts/fuzz.sh needs.
 set -euo pipefail
 
 packages=(
@@ -16,6 +16,9 @@ packages=(
 )
 if [[ "${KELVO_SETUP_SCREEN:-}" == 1 ]]; then
   packages+=(xvfb xauth x11-apps imagemagick xdotool)
+fi
+if [[ "${KELVO_SETUP_FUZZ:-}" == 1 ]]; then
+  packages+=(clang libclang-rt-14-dev)
 fi
 if [[ "${KELVO_SETUP_PACKAGE:-}" == 1 ]]; then
   packages+=(dpkg-dev file lintian)

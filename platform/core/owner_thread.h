@@ -4,20 +4,35 @@
 // the program at the faulty call, where a release build would quietly do nothing or race.
 #pragma once
 
+#include <version>
+#if defined(__cpp_lib_source_location)
 #include <source_location>
+#endif
 
 #include "platform/core/window_table.h"
 
 namespace kelvo {
 
+#if defined(__cpp_lib_source_location)
+using CallSite = std::source_location;
+#else
+// Compilers without the standard's call-site support (clang 14 with this library): the report
+// then names no place.
+struct CallSite {
+    static constexpr CallSite current() noexcept { return {}; }
+    constexpr const char* function_name() const noexcept { return "?"; }
+    constexpr const char* file_name() const noexcept { return "?"; }
+    constexpr unsigned line() const noexcept { return 0; }
+};
+#endif
+
 // True when `hwnd` is a live window that a thread other than the calling one owns.
 bool OwnedByOtherThread(HWND hwnd);
 
 // Reports the touch of another thread's window on standard error and aborts.
-[[noreturn]] void WrongThreadTouch(HWND hwnd, const std::source_location& where);
+[[noreturn]] void WrongThreadTouch(HWND hwnd, const CallSite& where);
 
-inline void AssertOwnerThread(HWND hwnd,
-                              const std::source_location& where = std::source_location::current()) {
+inline void AssertOwnerThread(HWND hwnd, const CallSite& where = CallSite::current()) {
 #ifndef NDEBUG
     if (OwnedByOtherThread(hwnd)) {
         WrongThreadTouch(hwnd, where);
@@ -30,8 +45,7 @@ inline void AssertOwnerThread(HWND hwnd,
 
 // The window, for a call that must run on its owner thread: asserts that, then looks it up.
 // nullptr when the window is not alive (or, in a release build, belongs to another thread).
-inline Window* OwnWindow(HWND hwnd,
-                         const std::source_location& where = std::source_location::current()) {
+inline Window* OwnWindow(HWND hwnd, const CallSite& where = CallSite::current()) {
     AssertOwnerThread(hwnd, where);
     return WindowTable::instance().owned(hwnd);
 }
