@@ -24,6 +24,7 @@
 #include "platform/display/qt/gui_thread.h"
 #include "platform/display/qt/key_input.h"
 #include "platform/display/qt/list_box_widgets.h"
+#include "platform/display/qt/slider_widgets.h"
 #include "platform/display/qt/message_boxes.h"
 #include "platform/display/qt/paint_replay.h"
 #include "platform/display/qt/static_widgets.h"
@@ -220,6 +221,14 @@ void QtDisplay::listItems(HWND hwnd, const std::vector<std::string>& items) {
     QueueOnGuiThread(this, [this, hwnd, items] {
         if (WindowEntry* entry = find(hwnd)) {
             ShowListItems(entry->widget, items);
+        }
+    });
+}
+
+void QtDisplay::sliderChanged(HWND hwnd, const SliderView& view) {
+    QueueOnGuiThread(this, [this, hwnd, view] {
+        if (WindowEntry* entry = find(hwnd)) {
+            ShowSlider(entry->widget, view);
         }
     });
 }
