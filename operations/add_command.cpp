@@ -131,8 +131,7 @@ void Initialise(HWND dialog, const AddDropList* dropped) {
         AppendNames(dialog, s, dropped->names, AppGlobals.hwndClient);
         if (!options.showDialog()) {
             s.immediate = true;
-            WinSendMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_OK),
-                       MPFROM2SHORT(CMDSRC_OTHER, FALSE));
+            WinSendMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_OK), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
         } else {
             WinEnableControl(dialog, DID_OK, TRUE);
         }
@@ -173,8 +172,8 @@ void SelectFiles(HWND dialog) {
             // The next pass starts where this one ended.
             const std::size_t slash = fild.szFullFile.rfind('/');
             folder = slash == std::string::npos ? std::string()
-                     : slash == 0              ? std::string("/")
-                                               : fild.szFullFile.substr(0, slash);
+                     : slash == 0               ? std::string("/")
+                                                : fild.szFullFile.substr(0, slash);
             fild.pszIDrive = folder.c_str();
             fild.szFullFile = LoadText(text_id::kAllFiles);
             WinEnableControl(dialog, DID_OK, TRUE);

@@ -29,7 +29,8 @@ const ChosenName* ChosenAt(std::string_view text, std::size_t start,
     const ChosenName* best = nullptr;
     for (const ChosenName& c : chosen) {
         const std::size_t end = start + c.shown.size();
-        if (c.shown.empty() || end > text.size() || text.compare(start, c.shown.size(), c.shown) != 0) {
+        if (c.shown.empty() || end > text.size() ||
+            text.compare(start, c.shown.size(), c.shown) != 0) {
             continue;
         }
         if (end < text.size() && text[end] != ' ') {

@@ -152,7 +152,8 @@ MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             StartListing();
             break;
         case UM_ADDDROPPED:
-            AddDroppedFiles(std::unique_ptr<AddDropList>(static_cast<AddDropList*>(PVOIDFROMMP(mp1))));
+            AddDroppedFiles(
+                std::unique_ptr<AddDropList>(static_cast<AddDropList*>(PVOIDFROMMP(mp1))));
             return nullptr;
         case UM_LISTINGPROGRESS:
         case UM_LISTINGDONE:

@@ -14,10 +14,9 @@ using Names = std::vector<std::string>;
 TEST(FilesFieldTest, ChosenNamesShowAsTheyAreOrQuotedAndReadBackAsThemselves) {
     // Names a file dialog can give: each must come back exactly, whatever it holds.
     const Names chosen = {
-        "/d/plain.txt",  "/d/my file.txt", "/d/say \"hi\".txt", "/d/\"q\" x.txt",
-        "/d/$HOME.txt",  "/d/`id`.txt",    "/d/-r",             "/d/a[1]*?.txt",
-        "/d/größe.txt",  "/d/tab\there",   "/d/two  blanks",    "/d/ends blank ",
-        "/d/\"whole\"",
+        "/d/plain.txt",   "/d/my file.txt", "/d/say \"hi\".txt", "/d/\"q\" x.txt", "/d/$HOME.txt",
+        "/d/`id`.txt",    "/d/-r",          "/d/a[1]*?.txt",     "/d/größe.txt",   "/d/tab\there",
+        "/d/two  blanks", "/d/ends blank ", "/d/\"whole\"",
     };
     FilesField field;
     EXPECT_EQ(field.append(chosen), chosen.size());
@@ -38,7 +37,9 @@ TEST(FilesFieldTest, TypedTextIsSplitAtBlanksOutsideQuotesBesideChosenNames) {
     const Case cases[] = {
         {"typed only", {}, "a.txt \"b c.txt\"  d", {"a.txt", "b c.txt", "d"}},
         {"typed after chosen", {"/d/x \"y\".txt"}, "", {"/d/x \"y\".txt"}},
-        {"chosen then typed", {"/d/\"q\".txt"}, " /d/\"q\".txt more.txt",
+        {"chosen then typed",
+         {"/d/\"q\".txt"},
+         " /d/\"q\".txt more.txt",
          {"/d/\"q\".txt", "more.txt"}},
         {"typed before chosen", {"/d/a b.txt"}, "first \"/d/a b.txt\"", {"first", "/d/a b.txt"}},
         // An edited chosen name is the user's text now.
@@ -81,19 +82,19 @@ TEST(AddOptionWordsTest, WordsComeInZipsOrder) {
         Names words;
     };
     const Case cases[] = {
-        {0x0400, {}},                                              // the defaults
-        {0x4400, {}},                                              // with "show dialog"
-        {0x0000, {"-1"}},                                          // level 1
-        {0x0800, {"-9"}},                                          // level 3
-        {0x0C00, {}},                                              // a level no control offers
+        {0x0400, {}},      // the defaults
+        {0x4400, {}},      // with "show dialog"
+        {0x0000, {"-1"}},  // level 1
+        {0x0800, {"-9"}},  // level 3
+        {0x0C00, {}},      // a level no control offers
         {0x0401, {"-f"}},
         {0x0402, {"-u"}},
-        {0x0403, {}},                                              // no such action
+        {0x0403, {}},  // no such action
         {0x0500, {"-ll"}},
         {0x0600, {"-l"}},
-        {0x0700, {}},                                              // no such conversion
+        {0x0700, {}},  // no such conversion
         {0x04F0, {"-m", "-k", "-r", "-j"}},
-        {0x09F1, {"-m", "-k", "-r", "-j", "-f", "-ll", "-9"}},     // every switch
+        {0x09F1, {"-m", "-k", "-r", "-j", "-f", "-ll", "-9"}},  // every switch
         {0x0A22, {"-k", "-u", "-l", "-9"}},
     };
     for (const Case& c : cases) {

@@ -31,11 +31,10 @@ class SliderTest : public ::testing::Test {
             [&] { return CreateProbe(&recorder, HWND_DESKTOP, WS_VISIBLE, 0, 400, 300); });
         slider = thread.run([&] {
             const std::span<const USHORT> scales = kScales;
-            return WinCreateWindow(owner, WC_SLIDER, "",
-                                   WS_VISIBLE | SLS_HORIZONTAL | SLS_SNAPTOINCREMENT |
-                                       SLS_BUTTONSLEFT,
-                                   0, 0, 200, 40, owner, HWND_TOP, kId,
-                                   const_cast<std::span<const USHORT>*>(&scales), nullptr);
+            return WinCreateWindow(
+                owner, WC_SLIDER, "",
+                WS_VISIBLE | SLS_HORIZONTAL | SLS_SNAPTOINCREMENT | SLS_BUTTONSLEFT, 0, 0, 200, 40,
+                owner, HWND_TOP, kId, const_cast<std::span<const USHORT>*>(&scales), nullptr);
         });
         ASSERT_NE(slider, 0u);
     }

@@ -35,8 +35,8 @@ class QtSliderTest : public ::testing::Test {
         ASSERT_TRUE(WaitUntil([this] { return program_->client != 0; }));
         // The Add dialog itself, from the default settings (compression 2).
         program_->post([this] {
-            HWND d = WinLoadDlg(HWND_DESKTOP, program_->frame, AddDlgProc, 0, dialog_id::kAdd,
-                                nullptr);
+            HWND d =
+                WinLoadDlg(HWND_DESKTOP, program_->frame, AddDlgProc, 0, dialog_id::kAdd, nullptr);
             slider_ = WinWindowFromID(d, dialog_id::kAddLevel);
             dialog_ = d;
             WinProcessDlg(d);

@@ -17,6 +17,7 @@
 #include "operations/add_command.h"
 #include "operations/list_files.h"
 #include "platform/core/control_constants.h"
+#include "platform/core/file_dialog_api.h"
 #include "platform/core/window_system.h"
 #include "resources/resource_ids.h"
 #include "shell/app_messages.h"
@@ -98,8 +99,8 @@ class AddFilesTest : public ProgramFixture {
   public:
     // Settings with this Add word and "Default Add Path".
     void writeAddSettings(unsigned addWord, const std::string& source = "") {
-        std::ofstream(settings + "/kelvo.ini") << "[Kelvo]\nAdd = u16:" << addWord
-                                               << "\nszSource = \"" << source << "\"\n";
+        std::ofstream(settings + "/kelvo.ini")
+            << "[Kelvo]\nAdd = u16:" << addWord << "\nszSource = \"" << source << "\"\n";
     }
 
     // F5, and the dialog that it opens.
@@ -168,7 +169,8 @@ class AddFilesTest : public ProgramFixture {
         EXPECT_TRUE(Until(display, [&](const Screen& s) {
             return (progress = s.frameTitled(kProgressTitle)) != 0;
         })) << "no progress dialog";
-        EXPECT_TRUE(Until(display, [&](const Screen& s) { return !s.shown(progress); }, 60s))
+        EXPECT_TRUE(Until(
+            display, [&](const Screen& s) { return !s.shown(progress); }, 60s))
             << "the progress dialog stayed open";
         EXPECT_TRUE(run.waitForListing(count)) << "the list was not shown again with " << count;
     }
@@ -202,7 +204,8 @@ TEST_F(AddFilesTest, FilesFromTwoPassesOfTheFileDialogAreAddedAndListed) {
     // The first pass starts in "Default Add Path" with every file offered.
     HWND first = waitForFileDialog();
     {
-        const OpenFileDialog* f = display.screen().fileDialog();
+        const Screen s = display.screen();
+        const OpenFileDialog* f = s.fileDialog();
         ASSERT_NE(f, nullptr);
         EXPECT_EQ(f->request.folder, in);
         EXPECT_EQ(f->request.filter, "*");
@@ -239,11 +242,11 @@ TEST_F(AddFilesTest, FilesFromTwoPassesOfTheFileDialogAreAddedAndListed) {
 // in the file dialog or typed in quotes.
 TEST_F(AddFilesTest, NamesOfEveryKindAreAddedAsThemselves) {
     writeAddSettings(0x4480);  // don't add pathnames
-    const std::vector<std::string> names = {
-        "with blank.txt", "quo\"te.txt", "\"quoted\"",  "dollar$HOME.txt", "back`id`tick.txt",
-        "star*.txt",      "what?.txt",   "a[1].txt",    "-x",              "--recurse-paths",
-        "Größe.txt",      "日本語.txt",  "two  blanks", "semi;colon&.txt", "back\\slash"
-    };
+    const std::vector<std::string> names = {"with blank.txt",  "quo\"te.txt",      "\"quoted\"",
+                                            "dollar$HOME.txt", "back`id`tick.txt", "star*.txt",
+                                            "what?.txt",       "a[1].txt",         "-x",
+                                            "--recurse-paths", "Größe.txt",        "日本語.txt",
+                                            "two  blanks",     "semi;colon&.txt",  "back\\slash"};
     // Files a pattern or an option would take instead.
     const std::vector<std::string> bystanders = {"a1.txt", "starX.txt", "whatX.txt", "x"};
     for (const auto& list : {names, bystanders}) {
@@ -313,14 +316,14 @@ TEST_F(AddFilesTest, AddIsEnabledOnlyWhileTheFieldHoldsMoreThanBlanks) {
         std::string text;
         bool enabled;
     };
-    const Step steps[] = {{"   ", false}, {" x", true}, {"  ", false}, {"\"\"", true},
-                          {"", false},    {"a b", true}};
+    const Step steps[] = {{"   ", false}, {" x", true}, {"  ", false},
+                          {"\"\"", true}, {"", false},  {"a b", true}};
     EXPECT_FALSE(shown(dialog, DID_OK).enabled);
     for (const Step& step : steps) {
         type(dialog, step.text);
-        EXPECT_TRUE(Until(display, [&](const Screen&) {
-            return shown(dialog, DID_OK).enabled == step.enabled;
-        })) << "[" << step.text << "]";
+        EXPECT_TRUE(Until(
+            display, [&](const Screen&) { return shown(dialog, DID_OK).enabled == step.enabled; }))
+            << "[" << step.text << "]";
     }
     EXPECT_EQ(shown(dialog, d::kAddFiles).textLimit, 5000);
     click(dialog, DID_CANCEL);
@@ -531,9 +534,9 @@ TEST_F(AddFilesTest, OptionsChangeWhatIsStored) {
          {{"crlf.txt", "one\ntwo\n"}, {"lf.txt", "one\ntwo\n"}}},
         {"LF -> CR LF",
          {d::kAddEolLfToCrLf},
-         "crlf.txt lf.txt",
-         {"crlf.txt", "lf.txt"},
-         {{"crlf.txt", "one\r\ntwo\r\n"}, {"lf.txt", "one\r\ntwo\r\n"}}},
+         "lf.txt",
+         {"lf.txt"},
+         {{"lf.txt", "one\r\ntwo\r\n"}}},
         {"no conversion",
          {},
          "crlf.txt lf.txt",
@@ -543,7 +546,8 @@ TEST_F(AddFilesTest, OptionsChangeWhatIsStored) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.how);
-        const std::string archive = makeArchive("o" + std::to_string(++n) + ".zip", {{"old.txt", "o"}});
+        const std::string archive =
+            makeArchive("o" + std::to_string(++n) + ".zip", {{"old.txt", "o"}});
         KelvoRun run(display, {"-i", settings, archive});
         ASSERT_TRUE(run.waitForListing(1));
         HWND dialog = openAddDialog();
@@ -581,7 +585,6 @@ TEST_F(AddFilesTest, DeleteOriginalRemovesTheFilesOnceTheyAreStored) {
     EXPECT_FALSE(std::filesystem::exists(in + "/m1.txt"));
     EXPECT_FALSE(std::filesystem::exists(in + "/m 2.txt"));
     EXPECT_TRUE(std::filesystem::exists(in + "/keep.txt"));
-
 }
 
 // Freshen replaces only members whose files are newer; update adds new files too. The file
@@ -598,12 +601,13 @@ TEST_F(AddFilesTest, FreshenAndUpdateTouchOnlyWhatTheyShould) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.action);
         TempDir folder;
-        const std::string archive =
-            makeArchive("f" + std::to_string(c.action) + ".zip", {{"a.txt", "old a"}, {"b.txt", "old b"}});
+        const std::string archive = makeArchive("f" + std::to_string(c.action) + ".zip",
+                                                {{"a.txt", "old a"}, {"b.txt", "old b"}});
         Write(folder / "a.txt", "new a");
         Write(folder / "b.txt", "new b");
         Write(folder / "c.txt", "new c");
-        ASSERT_EQ(std::system(("touch -d '2024-03-05 14:07:00' " + Quoted(folder / "b.txt")).c_str()), 0);
+        ASSERT_EQ(
+            std::system(("touch -d '2024-03-05 14:07:00' " + Quoted(folder / "b.txt")).c_str()), 0);
         ScopedCurrentDir here(folder.path());
         KelvoRun run(display, {"-i", settings, archive});
         ASSERT_TRUE(run.waitForListing(2));

@@ -94,11 +94,11 @@ int SliderWidget::tickX(int increment) const {
     option.orientation = Qt::Horizontal;
     option.minimum = slider_->minimum();
     option.maximum = slider_->maximum();
-    const QRect handle =
-        slider_->style()->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, slider_);
+    const QRect handle = slider_->style()->subControlRect(QStyle::CC_Slider, &option,
+                                                          QStyle::SC_SliderHandle, slider_);
     const int span = slider_->width() - handle.width();
-    const int x = QStyle::sliderPositionFromValue(slider_->minimum(), slider_->maximum(), increment,
-                                                  span);
+    const int x =
+        QStyle::sliderPositionFromValue(slider_->minimum(), slider_->maximum(), increment, span);
     return slider_->x() + x + handle.width() / 2;
 }
 
