@@ -99,9 +99,8 @@ TEST_F(QtSliderTest, TheUsersMovesReachTheCoreAndTheArmFollowsIt) {
     // Keys on the slider.
     w->slider()->setFocus();
     QTest::keyClick(w->slider(), Qt::Key_Right);
-    EXPECT_TRUE(WaitUntil([&] { return coreArm() == 2; }));
-    EXPECT_EQ(w->armPosition(), 2);
-    // The left button, twice: down to 0; the right end's button is then enabled again.
+    EXPECT_TRUE(WaitUntil([&] { return coreArm() == 2 && w->armPosition() == 2; }));
+    // The left button, twice: down to 0, where it is disabled.
     QToolButton* left = nullptr;
     for (QToolButton* b : w->findChildren<QToolButton*>()) {
         if (b->arrowType() == Qt::LeftArrow) {
