@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Photographs the Add dialog over Kelvo's main window, under a virtual X screen, driving the real
-# window with xdotool: an archive is opened, F5 pressed, some options chosen (Changed or new,
-# Add directories, compression 3) and a few names typed.
+# window with xdotool: an archive is opened (its settings: Changed or new, Add directories,
+# LF -> CR LF, compression 3), F5 pressed, a few names typed and two options clicked.
 #   scripts/screenshot-add.sh OUT.png
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -50,6 +50,11 @@ if [[ "${1:-}" == --inside ]]; then
   settled
   # The "Files:" field has the focus first; then keys reach the options by their tab order.
   x xdotool windowfocus --sync "$dialog" type -- 'notes.txt "my photos" src/*.cpp'
+  # Then by the mouse: "Delete original after adding" and "CR LF -> LF" (places in the dialog's
+  # own pixels, for the default font).
+  x xdotool mousemove --window "$dialog" --sync 30 89 click 1
+  x xdotool mousemove --window "$dialog" --sync 112 228 click 1
+  x xdotool mousemove --window "$dialog" --sync 0 0
   settled
   eval "$(x xdotool getwindowgeometry --shell "$dialog")"
   box="${WIDTH}x${HEIGHT}+${X}+${Y}"
