@@ -57,7 +57,11 @@ void WatchRun(HWND hwnd, RunStart& start) {
         // Whole lines, however long: a path is shown whole and a problem word is never cut.
         std::string line;
         while (start.run->ReadLine(line)) {
-            WinSetDlgItemText(progress, dialog_id::kProgressAction, line.c_str());
+            // A line whose successor is already read in would be replaced before anyone could
+            // read it: only the latest is shown, and the main thread is asked once per batch.
+            if (!start.run->Output().LineBuffered()) {
+                WinSetDlgItemText(progress, dialog_id::kProgressAction, line.c_str());
+            }
             report.Take(line);
         }
         end.status = start.run->Finish();

@@ -86,6 +86,21 @@ inline constexpr USHORT kMainFrameResources = 4000;
 namespace dialog_id {
 inline constexpr USHORT kExtract = 2100;
 inline constexpr USHORT kAdd = 2200;
+// The Add dialog's controls (some ids are the Extract dialog's, for the same meaning).
+inline constexpr USHORT kAddFiles = 2105;  // the "Files:" field
+inline constexpr USHORT kAddSelectFiles = 2201;
+inline constexpr USHORT kAddAll = 2103;
+inline constexpr USHORT kAddChanged = 2107;
+inline constexpr USHORT kAddChangedOrNew = 2108;
+inline constexpr USHORT kAddMove = 2202;
+inline constexpr USHORT kAddPkzipCompatible = 2203;
+inline constexpr USHORT kAddRecurse = 2204;
+inline constexpr USHORT kAddJunkPaths = 2109;
+inline constexpr USHORT kAddLevel = 2205;  // the compression slider
+inline constexpr USHORT kAddEolNone = 2206;
+inline constexpr USHORT kAddEolCrLfToLf = 2207;
+inline constexpr USHORT kAddEolLfToCrLf = 2208;
+inline constexpr USHORT kAddHelp = 2000;
 inline constexpr USHORT kProgress = 2300;
 inline constexpr USHORT kProgressArchive = 2301;  // the archive worked on
 inline constexpr USHORT kProgressAction = 2302;   // the run's last output line
@@ -164,8 +179,10 @@ inline constexpr USHORT kEndedBySignal = 3052;
 inline constexpr USHORT kLastOutput = 3053;
 inline constexpr USHORT kMoreLinesBefore = 3054;
 inline constexpr USHORT kMoreLinesAfter = 3055;
+// An add refused because a chosen name holds a line break.
+inline constexpr USHORT kNameWithLineBreak = 3056;
 inline constexpr USHORT kFirst = kProgramName;
-inline constexpr USHORT kLast = kMoreLinesAfter;
+inline constexpr USHORT kLast = kNameWithLineBreak;
 }  // namespace text_id
 
 // Panels of the help library.

@@ -8,7 +8,7 @@ namespace kelvo {
 namespace {
 
 constexpr ULONG kFirstStringId = 3001;
-constexpr ULONG kLastStringId = 3055;
+constexpr ULONG kLastStringId = 3056;
 
 // Leading and trailing blanks are part of the texts: callers concatenate them with numbers.
 constexpr std::array kStringTable = {
@@ -70,6 +70,9 @@ constexpr std::array kStringTable = {
     StringResource{3053, "What it wrote last:"},
     StringResource{3054, "... and "},
     StringResource{3055, " more lines"},
+    StringResource{3056,
+                   "zip reads one name per line, so a name holding a line break cannot be added. "
+                   "Nothing was added. The name: "},
 };
 
 // Strictly increasing ids from the first to the last, one entry each, means no id is missing.

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "operations/add_command.h"
 #include "operations/delete_members.h"
 #include "platform/core/constants.h"
 #include "resources/resource_ids.h"
@@ -32,7 +33,7 @@ constexpr std::array kCommands = std::to_array<Command>({
     {"Settings", m::kSettings, m::kFile, m::kSettings, false, 0, 0, p::kSettings, O::kAlways,
      C::kNever, 0, S::kWindow, NotBuiltYet},
     {"Add", m::kAdd, m::kEdit, 0, false, b::kAdd, VK_F5, p::kAdd, O::kArchiveOpen, C::kNever, 0,
-     S::kWindow, NotBuiltYet},
+     S::kWindow, AddFilesCommand},
     {"Extract", m::kExtract, m::kEdit, 0, true, b::kExtract, VK_F6, p::kExtract, O::kRecords,
      C::kNever, 0, S::kWindow, NotBuiltYet},
     {"Delete members", m::kDeleteMembers, m::kEdit, 0, true, b::kDeleteMembers, VK_F7,

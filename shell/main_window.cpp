@@ -6,6 +6,7 @@
 #include "catalogue/comparators.h"
 #include "catalogue/container_view.h"
 #include "catalogue/marking.h"
+#include "operations/add_command.h"
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
@@ -150,6 +151,10 @@ MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case UM_RELIST:
             StartListing();
             break;
+        case UM_ADDDROPPED:
+            AddDroppedFiles(
+                std::unique_ptr<AddDropList>(static_cast<AddDropList*>(PVOIDFROMMP(mp1))));
+            return nullptr;
         case UM_LISTINGPROGRESS:
         case UM_LISTINGDONE:
         case UM_LISTINGWITHDRAWN:

@@ -10,6 +10,7 @@ MRESULT EntryFieldWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT MleWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT SliderWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Controls without an owner tell their parent.
 HWND NotifyTarget(HWND hwnd) {
@@ -39,6 +40,7 @@ void RegisterControlClasses() {
     table.registerClass({WC_LISTBOX, ListBoxWndProc, 0, 8, WindowKind::ListBox});
     table.registerClass({WC_MLE, MleWndProc, 0, 8, WindowKind::Mle});
     table.registerClass({WC_CONTAINER, ContainerWndProc, 0, 8, WindowKind::Container});
+    table.registerClass({WC_SLIDER, SliderWndProc, 0, 8, WindowKind::Slider});
 }
 
 }  // namespace kelvo

@@ -31,6 +31,8 @@ void LockForModal(HWND frame);
 void UnlockForModal(HWND frame);
 // The top-level window that holds `hwnd` (itself when it is one); 0 for object windows.
 HWND TopLevelOf(HWND hwnd);
+// Whether a dialog dismissed itself while it was being created (and its result).
+bool DismissedBeforeShown(HWND dialog, ULONG* result);
 // Runs a modal loop on the calling thread until the dialog is dismissed; returns its result.
 ULONG RunModalLoop(HWND dialog);
 // The window whose modal loop started last of those still running, on any thread; 0 for none.

@@ -143,7 +143,8 @@ HWND WinCreateDlg(HWND parent, HWND owner, PFNWP proc, const DialogTemplate* dia
         first != 0) {
         WinSetFocus(HWND_DESKTOP, first);
     }
-    if ((dialog->style & WS_VISIBLE) != 0 && WinIsWindow(0, frame)) {
+    if ((dialog->style & WS_VISIBLE) != 0 && WinIsWindow(0, frame) &&
+        !DismissedBeforeShown(frame, nullptr)) {
         WinShowWindow(frame, TRUE);
     }
     return frame;

@@ -169,7 +169,7 @@ MRESULT WinDefFileDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 fild->szFullFile = names.front();
                 fild->ulFQFCount = static_cast<ULONG>(names.size());
                 if ((fild->fl & FDS_MULTIPLESEL) != 0) {
-                    fild->fqFilenames = std::move(names);
+                    fild->papszFQFilename = std::move(names);
                 }
                 WinDismissDlg(hwnd, DID_OK);
             } else if (id == DID_CANCEL) {

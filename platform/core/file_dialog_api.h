@@ -50,7 +50,7 @@ struct FILEDLG {
     ULONG ulFQFCount = 0;  // out, on DID_OK: how many files were chosen
     // Out, on DID_OK with FDS_MULTIPLESEL: the fully qualified names of every chosen file, in the
     // order the user gave them. WinFreeFileDlgList empties it.
-    std::vector<std::string> fqFilenames;
+    std::vector<std::string> papszFQFilename;
 };
 
 // Runs the dialog and returns when the user has chosen or cancelled: a non-zero handle (the

@@ -41,6 +41,8 @@ constexpr ULONG WMP_FILECHOICE = 0xFF10;
 constexpr ULONG WMP_MENUHELP = 0xFF11;
 // The user clicked a container's column title: mp1 = the column's place among those shown.
 constexpr ULONG WMP_CNRCOLUMNCLICK = 0xFF12;
+// The user moved a slider's arm to rest on the increment mp1.
+constexpr ULONG WMP_SLIDERMOVE = 0xFF20;
 constexpr ULONG WMP_LAST = 0xFFFF;
 
 constexpr bool IsInputMessage(ULONG msg) {

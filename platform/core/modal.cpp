@@ -138,7 +138,27 @@ HWND NewestModalWindow() {
     return Running().windows.empty() ? 0 : Running().windows.back();
 }
 
+bool DismissedBeforeShown(HWND dialog, ULONG* result) {
+    bool dismissed = false;
+    OnOwnerThread(dialog, [&](Window& w) {
+        ModalState* state = StateOf(w);
+        dismissed = state->dismissed;
+        if (dismissed && result != nullptr) {
+            *result = state->result;
+        }
+    });
+    return dismissed;
+}
+
 ULONG WinProcessDlg(HWND dialog) {
+    // A dialog that dismissed itself while it was being created (in WM_INITDLG) is never shown:
+    // its result is returned at once.
+    if (ULONG result = 0; DismissedBeforeShown(dialog, &result)) {
+        if (Window* w = OwnWindow(dialog)) {
+            StateOf(*w)->dismissed = false;
+        }
+        return result;
+    }
     return RunModalLoop(dialog);
 }
 

@@ -102,6 +102,17 @@ struct ContainerSnapshot {
     std::vector<bool> selection;
 };
 
+// A slider as the user sees it: its increments, numbered from 0 at the left, the increment the
+// arm rests on, and under each increment a tick mark (its length in pixels, 0 for none) and a
+// text (empty for none).
+struct SliderView {
+    USHORT increments = 0;
+    USHORT arm = 0;
+    std::vector<USHORT> tickSizes;        // one per increment
+    std::vector<std::string> scaleTexts;  // one per increment
+    bool operator==(const SliderView&) const = default;
+};
+
 // A file dialog as the user sees it.
 struct FileDialogRequest {
     HWND owner = 0;  // the frame it belongs to (disabled while it is open); 0 for none
@@ -166,6 +177,7 @@ class Display {
     virtual void listSelection(HWND, LONG /*index*/) {}  // LIT_NONE for none
     // Taken by value: a display that keeps the rows moves them instead of copying them.
     virtual void containerChanged(HWND, ContainerSnapshot) {}
+    virtual void sliderChanged(HWND, const SliderView&) {}
     virtual void menuItems(HWND, const std::vector<MenuItem>&) {}
     virtual void menuItemAttribute(HWND, USHORT /*id*/, ULONG /*attribute*/) {}
     // A pop-up menu opens at a desktop point (origin lower left) for its owner.

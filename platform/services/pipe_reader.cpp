@@ -95,6 +95,10 @@ bool PipeReader::Fill() {
     }
 }
 
+bool PipeReader::LineBuffered() const {
+    return begin_ < end_ && std::memchr(buffer_.data() + begin_, '\n', end_ - begin_) != nullptr;
+}
+
 bool PipeReader::ReadLine(std::string& line) {
     line.clear();
     bool any = false;

@@ -1,2 +1,2 @@
 # The standard controls: buttons, statics, entry fields, list boxes, multi-line fields.
-kelvo_test(controls_test LABEL platform SOURCES controls_test.cpp LIBS kelvo_scripted)
+kelvo_test(controls_test LABEL platform SOURCES controls_test.cpp slider_test.cpp LIBS kelvo_scripted)

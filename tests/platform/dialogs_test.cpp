@@ -1,6 +1,7 @@
 // Dialogs from templates, modal loops and message boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <future>
 #include <thread>
@@ -152,6 +153,41 @@ TEST_F(DialogTest, AModalDialogDisablesItsOwnerUntilAButtonEndsIt) {
     EXPECT_EQ(result.get(), DID_CANCEL);
     EXPECT_TRUE(display.screen().find(owner)->enabled);
     EXPECT_FALSE(WinIsWindow(0, dialog));
+}
+
+// A dialog that has done its work while being initialised (an action that needs no question)
+// dismisses itself there: it is never shown and its result comes back at once.
+TEST_F(DialogTest, ADialogDismissedWhileItIsInitialisedIsNeverShown) {
+    static constexpr DialogTemplate kVisible{4712,
+                                             "Done at once",
+                                             WS_VISIBLE | WS_CLIPSIBLINGS | FS_DLGBORDER,
+                                             FCF_TITLEBAR,
+                                             10,
+                                             20,
+                                             120,
+                                             60,
+                                             "",
+                                             kControls};
+    HWND owner = makeFrame(thread);
+    const ULONG result = thread.run([&] {
+        HWND dialog = WinCreateDlg(
+            HWND_DESKTOP, owner,
+            [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
+                if (msg == WM_INITDLG) {
+                    WinDismissDlg(hwnd, 7);
+                    return nullptr;
+                }
+                return WinDefDlgProc(hwnd, msg, mp1, mp2);
+            },
+            &kVisible, nullptr);
+        const ULONG answer = WinProcessDlg(dialog);
+        WinDestroyWindow(dialog);
+        return answer;
+    });
+    EXPECT_EQ(result, 7u);
+    const Screen s = display.screen();
+    EXPECT_EQ(std::count(s.framesShown.begin(), s.framesShown.end(), "Done at once"), 0);
+    EXPECT_TRUE(s.find(owner)->enabled);
 }
 
 TEST_F(DialogTest, KeysEndTheDialogAsTheDefaultHandlingSays) {

@@ -191,7 +191,7 @@ TEST_F(FileDialogTest, TheChosenFileComesBackFullyQualifiedAndTheOwnerIsDisabled
         EXPECT_EQ(fild.lReturn, c.lReturn) << c.how;
         EXPECT_EQ(fild.szFullFile, c.fullFile) << c.how;
         EXPECT_EQ(fild.ulFQFCount, c.answer.empty() ? 0u : 1u) << c.how;
-        EXPECT_TRUE(fild.fqFilenames.empty()) << c.how;
+        EXPECT_TRUE(fild.papszFQFilename.empty()) << c.how;
         EXPECT_TRUE(ownerEnabled()) << c.how;
         EXPECT_EQ(display.screen().fileDialog(), nullptr) << c.how;
     }
@@ -205,11 +205,11 @@ TEST_F(FileDialogTest, MultipleSelectionReturnsEveryNameInTheUsersOrder) {
     EXPECT_NE(result.get(), 0u);
     EXPECT_EQ(fild.lReturn, DID_OK);
     EXPECT_EQ(fild.ulFQFCount, 3u);
-    EXPECT_EQ(fild.fqFilenames,
+    EXPECT_EQ(fild.papszFQFilename,
               (std::vector<std::string>{"/data/z.txt", "/elsewhere/a b.txt", "/data/m.txt"}));
     EXPECT_EQ(fild.szFullFile, "/data/z.txt");
-    WinFreeFileDlgList(fild.fqFilenames);
-    EXPECT_TRUE(fild.fqFilenames.empty());
+    WinFreeFileDlgList(fild.papszFQFilename);
+    EXPECT_TRUE(fild.papszFQFilename.empty());
 
     // Without FDS_MULTIPLESEL only the first name counts.
     FILEDLG single = OpenRecord("/data/*");
@@ -219,7 +219,7 @@ TEST_F(FileDialogTest, MultipleSelectionReturnsEveryNameInTheUsersOrder) {
     EXPECT_NE(singleResult.get(), 0u);
     EXPECT_EQ(single.szFullFile, "/data/first.txt");
     EXPECT_EQ(single.ulFQFCount, 1u);
-    EXPECT_TRUE(single.fqFilenames.empty());
+    EXPECT_TRUE(single.papszFQFilename.empty());
 }
 
 TEST_F(FileDialogTest, HelpReachesTheHookWhileTheDialogStaysOpen) {

@@ -20,7 +20,7 @@ struct ExpectedString {
 };
 
 // Written out independently of the table so a wrong or missing text shows up here.
-constexpr std::array<ExpectedString, 55> kExpected = {{
+constexpr std::array<ExpectedString, 56> kExpected = {{
     {3001, "Kelvo"},
     {3002, "*"},
     {3003, "KELVO.HLP"},
@@ -78,6 +78,9 @@ constexpr std::array<ExpectedString, 55> kExpected = {{
     {3053, "What it wrote last:"},
     {3054, "... and "},
     {3055, " more lines"},
+    {3056,
+     "zip reads one name per line, so a name holding a line break cannot be added. Nothing was "
+     "added. The name: "},
 }};
 
 constexpr LONG kLoadedStringSize = 200;  // the program's buffer for loaded strings
@@ -96,7 +99,7 @@ TEST(StringTable, EveryStringHasItsExactText) {
 }
 
 TEST(StringTable, IdsOutsideTheTableAreUnknown) {
-    for (const ULONG id : {0u, 1u, 3000u, 3056u, 4000u, 0xFFFFFFFFu}) {
+    for (const ULONG id : {0u, 1u, 3000u, 3057u, 4000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(FindStringResource(NULLHANDLE, id).empty());
     }
@@ -118,7 +121,7 @@ constexpr std::array<LoadCase, 9> kLoadCases = {{
     {"cut short", 3001, 4, 3, "Kel"},
     {"blanks kept at the ends", 3025, 200, 10, " bytes in "},
     {"buffer of one byte", 3001, 1, 0, ""},
-    {"unknown id", 3056, 200, 0, ""},
+    {"unknown id", 3057, 200, 0, ""},
     {"id 0", 0, 200, 0, ""},
     {"unknown id in a one-byte buffer", 3000, 1, 0, ""},
 }};

@@ -373,3 +373,25 @@ TEST(ToolRun, ARunMarkedToOutliveItsReaderFinishesItsWork) {
 
 }  // namespace
 }  // namespace kelvo
+
+namespace kelvo {
+namespace {
+
+// A reader that shows only the latest line asks whether the next one is already there.
+TEST(PipeReaderLines, ALineEndedAndReadInIsBufferedALastPartialOneIsNot) {
+    PipeReader reader = PipeReader::Holding("one\ntwo\nthree");
+    std::string line;
+    struct Step {
+        const char* line;
+        bool buffered;
+    };
+    for (const Step step : {Step{"one", true}, Step{"two", false}, Step{"three", false}}) {
+        ASSERT_TRUE(reader.ReadLine(line));
+        EXPECT_EQ(line, step.line);
+        EXPECT_EQ(reader.LineBuffered(), step.buffered) << step.line;
+    }
+    EXPECT_FALSE(reader.ReadLine(line));
+}
+
+}  // namespace
+}  // namespace kelvo

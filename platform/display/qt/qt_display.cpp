@@ -26,6 +26,7 @@
 #include "platform/display/qt/list_box_widgets.h"
 #include "platform/display/qt/message_boxes.h"
 #include "platform/display/qt/paint_replay.h"
+#include "platform/display/qt/slider_widgets.h"
 #include "platform/display/qt/static_widgets.h"
 #include "platform/display/qt/text_field_widgets.h"
 #include "platform/display/qt/widget_factory.h"
@@ -220,6 +221,14 @@ void QtDisplay::listItems(HWND hwnd, const std::vector<std::string>& items) {
     QueueOnGuiThread(this, [this, hwnd, items] {
         if (WindowEntry* entry = find(hwnd)) {
             ShowListItems(entry->widget, items);
+        }
+    });
+}
+
+void QtDisplay::sliderChanged(HWND hwnd, const SliderView& view) {
+    QueueOnGuiThread(this, [this, hwnd, view] {
+        if (WindowEntry* entry = find(hwnd)) {
+            ShowSlider(entry->widget, view);
         }
     });
 }

@@ -7,6 +7,7 @@
 #include "platform/display/qt/frame_widgets.h"
 #include "platform/display/qt/list_box_widgets.h"
 #include "platform/display/qt/menu_widgets.h"
+#include "platform/display/qt/slider_widgets.h"
 #include "platform/display/qt/static_widgets.h"
 #include "platform/display/qt/text_field_widgets.h"
 
@@ -31,6 +32,8 @@ QWidget* CreateWidget(const WindowInfo& info, QWidget* parentWidget, QObject* di
             return CreateMle(info, parentWidget, display, windows);
         case WindowKind::Menu:
             return menus.create(info.hwnd, parentWidget);
+        case WindowKind::Slider:
+            return CreateSlider(info, parentWidget);
         default:
             // Controls without a widget of their own yet show as plain painted windows.
             return CreateClient(parentWidget);

@@ -170,6 +170,9 @@ void ScriptedDisplay::windowShown(HWND hwnd, bool visible) {
     change([&](Screen& s) {
         if (auto it = s.windows.find(hwnd); it != s.windows.end()) {
             it->second.visible = visible;
+            if (visible && it->second.info.parent == HWND_DESKTOP) {
+                s.framesShown.push_back(it->second.text);
+            }
         }
     });
 }
@@ -281,6 +284,10 @@ void ScriptedDisplay::containerChanged(HWND hwnd, ContainerSnapshot snapshot) {
     });
 }
 
+void ScriptedDisplay::sliderChanged(HWND hwnd, const SliderView& view) {
+    change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.slider = view; }); });
+}
+
 void ScriptedDisplay::menuItems(HWND hwnd, const std::vector<MenuItem>& items) {
     change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.menu = items; }); });
 }
@@ -383,6 +390,10 @@ void ScriptedDisplay::editText(HWND hwnd, const std::string& text) const {
 
 void ScriptedDisplay::selectItem(HWND listBox, LONG index) const {
     WinPostMsg(listBox, WMP_LISTSELECT, MPFROMLONG(static_cast<ULONG>(index)), nullptr);
+}
+
+void ScriptedDisplay::moveSlider(HWND slider, USHORT increment) const {
+    WinPostMsg(slider, WMP_SLIDERMOVE, MPFROMSHORT(increment), nullptr);
 }
 
 void ScriptedDisplay::selectRow(HWND container, LONG index, USHORT mode) const {

@@ -36,6 +36,7 @@ struct ScreenWindow {
     std::vector<std::string> items;  // list boxes
     LONG selection = -1;             // list boxes: the selected index, -1 for none
     std::vector<MenuItem> menu;      // menus
+    SliderView slider;               // sliders
     bool modal = false;              // a modal loop runs for it
     // Containers: the rows in item order, the visible columns and the view attributes.
     std::vector<ContainerRow> rows;
@@ -71,6 +72,9 @@ struct Screen {
     std::vector<OpenFileDialog> fileDialogs;  // open file dialogs, in the order they opened
     std::optional<ShownHelp> help;  // the help window while one is open, with its latest panel
     int helpPanelsShown = 0;        // help panels shown so far
+    // The title of each top-level window at each time it was shown, in order: what the user
+    // saw, even of windows gone since.
+    std::vector<std::string> framesShown;
 
     const ScreenWindow* find(HWND hwnd) const;
     HWND child(HWND parent, USHORT id) const;
@@ -111,6 +115,7 @@ class ScriptedDisplay : public Display {
     void listItems(HWND hwnd, const std::vector<std::string>& items) override;
     void listSelection(HWND hwnd, LONG index) override;
     void containerChanged(HWND hwnd, ContainerSnapshot snapshot) override;
+    void sliderChanged(HWND hwnd, const SliderView& view) override;
     void menuItems(HWND hwnd, const std::vector<MenuItem>& items) override;
     void menuItemAttribute(HWND hwnd, USHORT id, ULONG attribute) override;
     void popupMenu(HWND menu, HWND owner, LONG x, LONG y) override;
@@ -138,6 +143,8 @@ class ScriptedDisplay : public Display {
     // Replaces a text control's whole text, as an edit in the screen's own widget does.
     void editText(HWND hwnd, const std::string& text) const;
     void selectItem(HWND listBox, LONG index) const;
+    // Drags a slider's arm to rest on an increment.
+    void moveSlider(HWND slider, USHORT increment) const;
     // Containers: mode 0 selects only the row, 1 toggles it, 2 extends from the anchor.
     void selectRow(HWND container, LONG index, USHORT mode = 0) const;
     void enterRow(HWND container, LONG index) const;
