@@ -264,7 +264,8 @@ ToolCommand AddCommand(const AddOptions& options, const std::string& archive,
     command.words.push_back(WithoutEnclosingQuotes(archive));
     command.words.emplace_back("-@");
     command.stdinFile = listFile;
-    command.mergeStderr = true;  // zip's complaints on either stream reach the report
+    command.mergeStderr = true;    // zip's complaints on either stream reach the report
+    command.outliveReader = true;  // should we end halfway, zip still puts the new archive in place
     return command;
 }
 

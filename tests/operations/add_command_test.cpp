@@ -30,6 +30,7 @@ TEST(AddCommandTest, OptionsThenTheArchiveAsOneWordThenTheList) {
         EXPECT_EQ(command.words, c.words) << c.archive;
         EXPECT_EQ(command.stdinFile, "/run/kelvo.3");
         EXPECT_TRUE(command.mergeStderr);
+        EXPECT_TRUE(command.outliveReader);
     }
 }
 
