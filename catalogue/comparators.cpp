@@ -1,7 +1,5 @@
 #include "catalogue/comparators.h"
 
-#include <cstdio>
-
 #include "catalogue/member_record.h"
 
 namespace kelvo {
@@ -35,16 +33,23 @@ SHORT CompareByLength(PRECORDCORE a, PRECORDCORE b, PVOID) {
 }
 
 SHORT CompareByDateTime(PRECORDCORE a, PRECORDCORE b, PVOID) {
-    auto key = [](const CDATE& d, char(&out)[16]) {
-        std::snprintf(out, sizeof out, "%04u%02u%02u", unsigned{d.year} % 10000u,
-                      unsigned{d.month} % 100u, unsigned{d.day} % 100u);
+    // The date keys are the eight digits YYYYMMDD; they are compared digit by digit as numbers,
+    // without writing them out (a sort of a million records compares some twenty million times).
+    auto key = [](const CDATE& d) {
+        return (unsigned{d.year} % 10000u) * 10000u + (unsigned{d.month} % 100u) * 100u +
+               unsigned{d.day} % 100u;
     };
-    char keyA[16];
-    char keyB[16];
-    key(AsMember(a)->cdateFile, keyA);
-    key(AsMember(b)->cdateFile, keyB);
-    if (SHORT d = ByteDifference(keyA, keyB); d != 0) {
-        return d;
+    const unsigned keyA = key(AsMember(a)->cdateFile);
+    const unsigned keyB = key(AsMember(b)->cdateFile);
+    if (keyA != keyB) {
+        // The difference of the first differing digits, as of the keys' characters.
+        for (unsigned place = 10000000u; place != 0; place /= 10) {
+            const int digitA = static_cast<int>(keyA / place % 10);
+            const int digitB = static_cast<int>(keyB / place % 10);
+            if (digitA != digitB) {
+                return static_cast<SHORT>(digitA - digitB);
+            }
+        }
     }
     auto seconds = [](const CTIME& t) { return t.hours * 3600 + t.minutes * 60 + t.seconds; };
     return Order(seconds(AsMember(a)->ctimeFile), seconds(AsMember(b)->ctimeFile));

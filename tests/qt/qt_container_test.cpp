@@ -178,7 +178,9 @@ TEST_F(QtContainerTest, DetailsViewShowsTenThousandRowsAndClicksSelectInTheCore)
     ContainerWidget* widget = container(cnr);
     ASSERT_NE(widget, nullptr);
     QTreeView* tree = widget->treeView();
-    ASSERT_TRUE(WaitUntil([&] { return tree->model()->rowCount() == kRows; }));
+    // Only the view on show holds the rows: the details view gets them with the first report.
+    ASSERT_TRUE(
+        WaitUntil([&] { return tree->model() != nullptr && tree->model()->rowCount() == kRows; }));
     EXPECT_EQ(widget->currentView(), tree);
     EXPECT_TRUE(tree->isVisible());
     EXPECT_FALSE(tree->header()->isHidden());
@@ -269,6 +271,67 @@ TEST_F(QtContainerTest, AppendedRowsAreInsertedNotReset) {
     EXPECT_EQ(inserted, 3);
     EXPECT_EQ(model->index(7, 1).data().toString().toStdString(), MemberName(7));
     EXPECT_EQ(model->index(0, 1).data().toString().toStdString(), MemberName(0));
+}
+
+// The screen's rows as reports leave them: a new order moves the rows with their marks and keeps
+// every row in place for the views (no reset), and rows appended after it follow.
+TEST(QtContainerRows, ReportsOfRowsOrderAndMarksBuildTheRowsInTurn) {
+    ContainerRowModel model;
+    const std::vector<ContainerColumn> columns = {{"Name", CFA_STRING, 0},
+                                                  {"Length", CFA_ULONG | CFA_RIGHT, 0}};
+    auto rows = [](std::vector<std::pair<std::string, bool>> named) {
+        ContainerRows result;
+        for (const auto& [name, marked] : named) {
+            result.append(ContainerRow{{name, std::to_string(name.size())}, name, 0, marked});
+        }
+        return result;
+    };
+    auto shown = [&model] {
+        std::vector<std::string> result;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            result.push_back(
+                model.index(row, 0).data().toString().toStdString() +
+                (model.index(row, 1).data(ContainerRowModel::SelectedRole).toBool() ? "*" : "") +
+                "/" + model.index(row, 1).data().toString().toStdString());
+        }
+        return result;
+    };
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    ContainerSnapshot first;
+    first.columns = columns;
+    first.rows = rows({{"ccc", false}, {"a", true}, {"bb", false}});
+    model.apply(std::move(first));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"ccc/3", "a*/1", "bb/2"}));
+    const int resetsBefore = resets;
+
+    struct Step {
+        std::vector<std::uint32_t> order;
+        std::size_t firstRow;
+        std::vector<std::pair<std::string, bool>> appended;
+        std::vector<bool> selection;
+        std::vector<std::string> want;
+    };
+    const std::vector<Step> steps = {
+        {{1, 2, 0}, 3, {}, {}, {"a*/1", "bb/2", "ccc/3"}},
+        {{2, 0, 1}, 3, {{"dddd", false}}, {}, {"ccc/3", "a*/1", "bb/2", "dddd/4"}},
+        {{3, 2, 1, 0}, 4, {}, {true, false, false, true}, {"dddd*/4", "bb/2", "a/1", "ccc*/3"}},
+        {{}, 4, {{"e", true}}, {}, {"dddd*/4", "bb/2", "a/1", "ccc*/3", "e*/1"}},
+    };
+    for (const Step& step : steps) {
+        ContainerSnapshot report;
+        report.columns = columns;
+        report.reset = false;
+        report.order = step.order;
+        report.firstRow = step.firstRow;
+        report.rows = rows(step.appended);
+        report.selection = step.selection;
+        model.apply(std::move(report));
+        EXPECT_EQ(shown(), step.want);
+    }
+    EXPECT_EQ(resets, resetsBefore);
+    EXPECT_EQ(model.recordText(4).toStdString(), "e");
 }
 
 TEST_F(QtContainerTest, NameFlowViewShowsTheNamesInAListView) {
