@@ -33,23 +33,16 @@ SHORT CompareByLength(PRECORDCORE a, PRECORDCORE b, PVOID) {
 }
 
 SHORT CompareByDateTime(PRECORDCORE a, PRECORDCORE b, PVOID) {
-    // The date keys are the eight digits YYYYMMDD; they are compared digit by digit as numbers,
-    // without writing them out (a sort of a million records compares some twenty million times).
+    // The date keys are the eight digits YYYYMMDD, compared as numbers without writing them out
+    // (a sort of a million records compares some twenty million times); only the sign of the
+    // result is read, so a differing key gives -1 or 1.
     auto key = [](const CDATE& d) {
         return (unsigned{d.year} % 10000u) * 10000u + (unsigned{d.month} % 100u) * 100u +
                unsigned{d.day} % 100u;
     };
-    const unsigned keyA = key(AsMember(a)->cdateFile);
-    const unsigned keyB = key(AsMember(b)->cdateFile);
-    if (keyA != keyB) {
-        // The difference of the first differing digits, as of the keys' characters.
-        for (unsigned place = 10000000u; place != 0; place /= 10) {
-            const int digitA = static_cast<int>(keyA / place % 10);
-            const int digitB = static_cast<int>(keyB / place % 10);
-            if (digitA != digitB) {
-                return static_cast<SHORT>(digitA - digitB);
-            }
-        }
+    if (SHORT byDate = Order(key(AsMember(a)->cdateFile), key(AsMember(b)->cdateFile));
+        byDate != 0) {
+        return byDate;
     }
     auto seconds = [](const CTIME& t) { return t.hours * 3600 + t.minutes * 60 + t.seconds; };
     return Order(seconds(AsMember(a)->ctimeFile), seconds(AsMember(b)->ctimeFile));

@@ -273,6 +273,71 @@ TEST_F(QtContainerTest, AppendedRowsAreInsertedNotReset) {
     EXPECT_EQ(model->index(0, 1).data().toString().toStdString(), MemberName(0));
 }
 
+// Reports that append rows while a list view shows are shown in batches of the widget's own:
+// whatever the batches, every row arrives in order with its latest mark, and a report of
+// another kind (here a new order) comes after the rows held back.
+TEST(QtContainerRows, RowsAppendedWhileAListViewShowsArriveInOrderWithTheirMarks) {
+    ContainerWidget widget(0, nullptr);
+    widget.resize(400, 300);
+    widget.show();
+    const std::vector<ContainerColumn> columns = {{"Name", CFA_STRING, 0}};
+    auto report = [&](int first, int count, std::vector<bool> selection) {
+        ContainerSnapshot snapshot;
+        snapshot.viewAttributes = CV_ICON;
+        snapshot.columns = columns;
+        snapshot.reset = first == 0;
+        snapshot.firstRow = static_cast<std::size_t>(first);
+        for (int row = first; row < first + count; ++row) {
+            const std::string name = MemberName(row);
+            const std::string_view cells[] = {name};
+            snapshot.rows.append(cells, name, 0, false);
+        }
+        snapshot.selection = std::move(selection);
+        widget.apply(std::move(snapshot));
+    };
+    constexpr int kSteps = 40;
+    constexpr int kPerStep = 25;
+    constexpr int kRows = kSteps * kPerStep;
+    for (int step = 0; step < kSteps; ++step) {
+        // Halfway, every row so far is marked, and then the rows at even places only.
+        std::vector<bool> marks;
+        if (step == kSteps / 2) {
+            marks.assign(static_cast<std::size_t>(step * kPerStep + kPerStep), true);
+        } else if (step == kSteps / 2 + 1) {
+            for (int row = 0; row < step * kPerStep + kPerStep; ++row) {
+                marks.push_back(row % 2 == 0);
+            }
+        }
+        report(step * kPerStep, kPerStep, std::move(marks));
+    }
+    ContainerRowModel* model = widget.rowModel();
+    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == kRows; }));
+    auto markedAt = [&](int row) {
+        return model->index(row, 0).data(ContainerRowModel::SelectedRole).toBool();
+    };
+    const int marksEnd = (kSteps / 2 + 2) * kPerStep;
+    for (int row = 0; row < kRows; ++row) {
+        ASSERT_EQ(model->recordText(row).toStdString(), MemberName(row));
+        EXPECT_EQ(markedAt(row), row < marksEnd && row % 2 == 0) << row;
+    }
+    EXPECT_EQ(widget.listView()->model()->rowCount(), kRows);
+
+    // Held rows go before a report of another kind, which counts on them.
+    report(kRows, kPerStep, {});
+    ContainerSnapshot reversed;
+    reversed.viewAttributes = CV_ICON;
+    reversed.columns = columns;
+    reversed.reset = false;
+    reversed.firstRow = kRows + kPerStep;
+    for (int row = kRows + kPerStep - 1; row >= 0; --row) {
+        reversed.order.push_back(static_cast<std::uint32_t>(row));
+    }
+    widget.apply(std::move(reversed));
+    ASSERT_EQ(model->rowCount(), kRows + kPerStep);
+    EXPECT_EQ(model->recordText(0).toStdString(), MemberName(kRows + kPerStep - 1));
+    EXPECT_EQ(model->recordText(kRows + kPerStep - 1).toStdString(), MemberName(0));
+}
+
 // The screen's rows as reports leave them: a new order moves the rows with their marks and keeps
 // every row in place for the views (no reset), and rows appended after it follow.
 TEST(QtContainerRows, ReportsOfRowsOrderAndMarksBuildTheRowsInTurn) {

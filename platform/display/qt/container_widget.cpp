@@ -13,9 +13,12 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <utility>
 
 #include "platform/core/container_api.h"
@@ -41,6 +44,11 @@ QIcon RowIcon(HPOINTER pointer) {
 // The widest text an item of the icon view makes room for; longer texts are elided.
 constexpr int kIconViewMaxTextWidth = 200;
 
+// Appended rows held back while a list view shows: at least this long, and a millisecond more
+// per this many rows shown.
+constexpr long long kHoldAtLeastMs = 50;
+constexpr long long kRowsPerHeldMillisecond = 2000;
+
 // While a listing has fewer rows than this, appended rows fit the details view's columns to
 // their contents again (about the rows a column measures); after that the widths stay.
 constexpr int kFitColumnsBelowRows = 1000;
@@ -57,7 +65,12 @@ class RowDelegate : public QStyledItemDelegate {
     // The list views give every item one size, which they ask for with a single sample row:
     // sized for the widest record text, no item cuts its text short.
     const QString& widestText() const { return widest_; }
-    void setWidestText(QString text) { widest_ = std::move(text); }
+    int widestSlack() const { return slack_; }
+    // `slack`: pixels that a text may need beyond the widest one's own width.
+    void setWidestText(QString text, int slack) {
+        widest_ = std::move(text);
+        slack_ = slack;
+    }
 
     // A text cut short by its column shows whole in a tooltip.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -83,16 +96,21 @@ class RowDelegate : public QStyledItemDelegate {
         }
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
+        int slack = 0;
         if (opt.fontMetrics.horizontalAdvance(widest_) >
             opt.fontMetrics.horizontalAdvance(opt.text)) {
             opt.text = widest_;
+            slack = slack_;
         }
         if (opt.decorationPosition == QStyleOptionViewItem::Top) {
             opt.text = opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, kIconViewMaxTextWidth);
+            slack = 0;
         }
         const QWidget* widget = opt.widget;
         QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-        return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+        QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+        size.rwidth() += slack;
+        return size;
     }
 
   protected:
@@ -125,6 +143,7 @@ class RowDelegate : public QStyledItemDelegate {
     const bool recordText_;
     bool showIcon_ = true;
     QString widest_;
+    int slack_ = 0;
 };
 
 }  // namespace
@@ -233,9 +252,20 @@ void ContainerRowModel::applySelection(const std::vector<bool>& selection) {
     }
 }
 
+std::string_view ContainerRowModel::recordTextView(int row) const {
+    return rows_.text(stored(row));
+}
+
 QString ContainerRowModel::recordText(int row) const {
     const std::string_view text = rows_.text(stored(row));
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool ContainerRowModel::sameColumns(const std::vector<ContainerColumn>& columns) const {
+    return std::equal(columns.begin(), columns.end(), columns_.begin(), columns_.end(),
+                      [](const ContainerColumn& a, const ContainerColumn& b) {
+                          return a.title == b.title && a.flData == b.flData && a.width == b.width;
+                      });
 }
 
 int ContainerRowModel::rowCount(const QModelIndex& parent) const {
@@ -300,7 +330,11 @@ ContainerWidget::ContainerWidget(HWND hwnd, QWidget* parent)
       model_(new ContainerRowModel(this)),
       tree_(new QTreeView(this)),
       list_(new QListView(this)),
-      stack_(new QStackedLayout(this)) {
+      stack_(new QStackedLayout(this)),
+      holdTimer_(new QTimer(this)) {
+    advances_.fill(-1);
+    holdTimer_->setSingleShot(true);
+    connect(holdTimer_, &QTimer::timeout, this, [this] { showHeld(); });
     stack_->setContentsMargins(0, 0, 0, 0);
     tree_->setUniformRowHeights(true);  // long listings stay smooth
     tree_->setRootIsDecorated(false);
@@ -413,6 +447,48 @@ QAbstractItemView* ContainerWidget::currentView() const {
 }
 
 void ContainerWidget::apply(ContainerSnapshot snapshot) {
+    // The list views lay out every item again for each batch of appended rows: while one shows,
+    // appended rows are held back and shown together, at most once per interval that grows with
+    // the rows (so that laying them out stays a small share of the time, however many there are).
+    const bool appendOnly =
+        !snapshot.reset && snapshot.order.empty() && (snapshot.viewAttributes & CV_DETAIL) == 0 &&
+        (snapshot.viewAttributes == attributes_) && model_->sameColumns(snapshot.columns);
+    const std::size_t shown = static_cast<std::size_t>(model_->rowCount());
+    if (held_ && appendOnly && snapshot.firstRow == held_->firstRow + held_->rows.size()) {
+        for (std::size_t i = 0; i < snapshot.rows.size(); ++i) {
+            held_->rows.appendFrom(snapshot.rows, i);
+        }
+        if (!snapshot.selection.empty()) {
+            held_->selection = std::move(snapshot.selection);
+        }
+        return;
+    }
+    showHeld();
+    const auto interval = std::chrono::milliseconds(kHoldAtLeastMs + static_cast<long long>(shown) /
+                                                                         kRowsPerHeldMillisecond);
+    const auto since = std::chrono::steady_clock::now() - appendedAt_;
+    if (appendOnly && snapshot.firstRow == shown && since < interval) {
+        held_ = std::make_unique<ContainerSnapshot>(std::move(snapshot));
+        holdTimer_->start(static_cast<int>(
+            std::chrono::ceil<std::chrono::milliseconds>(interval - since).count()));
+        return;
+    }
+    if (!snapshot.rows.empty()) {
+        appendedAt_ = std::chrono::steady_clock::now();
+    }
+    showReport(std::move(snapshot));
+}
+
+void ContainerWidget::showHeld() {
+    holdTimer_->stop();
+    if (held_) {
+        std::unique_ptr<ContainerSnapshot> held = std::move(held_);
+        appendedAt_ = std::chrono::steady_clock::now();
+        showReport(std::move(*held));
+    }
+}
+
+void ContainerWidget::showReport(ContainerSnapshot snapshot) {
     applying_ = true;
     const int before = model_->rowCount();
     const int firstChanged =
@@ -447,21 +523,52 @@ void ContainerWidget::apply(ContainerSnapshot snapshot) {
     applying_ = false;
 }
 
+// Shaping every record text would take seconds for a million rows: a text's width is taken as
+// the sum of its characters' advances (measured once per character), and only the widest text
+// by that sum is measured whole. Kerning makes a text at most a little narrower than the sum, so
+// the items keep room for the sum.
+int ContainerWidget::estimateWidth(std::string_view text, const QFontMetrics& metrics) {
+    int width = 0;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= advances_.size()) {
+            return metrics.horizontalAdvance(
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        }
+        int& advance = advances_[byte];
+        if (advance < 0) {
+            advance = metrics.horizontalAdvance(QChar(byte));
+        }
+        width += advance;
+    }
+    return width;
+}
+
 void ContainerWidget::measureWidest(int from) {
     auto* delegate = static_cast<RowDelegate*>(list_->itemDelegate());
     const QFontMetrics metrics = list_->fontMetrics();
-    QString widest = from == 0 ? QString() : delegate->widestText();
-    int widestWidth = metrics.horizontalAdvance(widest);
+    if (list_->font() != advancesFont_) {
+        advances_.fill(-1);
+        advancesFont_ = list_->font();
+        from = 0;
+    }
+    int best = from == 0 ? -1 : widestEstimate_;
+    int bestRow = -1;
     for (int row = from; row < model_->rowCount(); ++row) {
-        QString text = model_->recordText(row);
-        if (int width = metrics.horizontalAdvance(text); width > widestWidth) {
-            widest = std::move(text);
-            widestWidth = width;
+        if (int width = estimateWidth(model_->recordTextView(row), metrics); width > best) {
+            best = width;
+            bestRow = row;
         }
     }
     widestKnown_ = true;
-    if (widest != delegate->widestText()) {
-        delegate->setWidestText(widest);
+    if (from != 0 && bestRow < 0) {
+        return;  // none wider than before
+    }
+    QString widest = bestRow >= 0 ? model_->recordText(bestRow) : QString();
+    widestEstimate_ = std::max(best, 0);
+    const int slack = std::max(0, widestEstimate_ - metrics.horizontalAdvance(widest));
+    if (widest != delegate->widestText() || slack != delegate->widestSlack()) {
+        delegate->setWidestText(widest, slack);
         if (currentView() == list_) {
             list_->doItemsLayout();
         }

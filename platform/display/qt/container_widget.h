@@ -4,8 +4,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFont>
+#include <QFontMetrics>
 #include <QWidget>
+#include <array>
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -13,6 +19,7 @@
 class QAbstractItemView;
 class QListView;
 class QStackedLayout;
+class QTimer;
 class QTreeView;
 
 namespace kelvo {
@@ -37,6 +44,8 @@ class ContainerRowModel : public QAbstractTableModel {
     void applySelection(const std::vector<bool>& selection);
     // The record text of a row.
     QString recordText(int row) const;
+    std::string_view recordTextView(int row) const;  // UTF-8, as the core sent it
+    bool sameColumns(const std::vector<ContainerColumn>& columns) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -72,12 +81,17 @@ class ContainerWidget : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Shows a report at once.
+    void showReport(ContainerSnapshot snapshot);
+    // Shows the appended rows held back, if any.
+    void showHeld();
     void setUpView(QAbstractItemView* view);
     void attach(QAbstractItemView* view);
     void detach(QAbstractItemView* view);
     void fitColumns();
     // Sizes the list views' items for the widest record text from row `from` on (0: all).
     void measureWidest(int from);
+    int estimateWidth(std::string_view text, const QFontMetrics& metrics);
     void showView(ULONG attributes);
     void select(int row, Qt::KeyboardModifiers modifiers);
     void enter(int row);
@@ -87,6 +101,9 @@ class ContainerWidget : public QWidget {
     QTreeView* tree_;
     QListView* list_;
     QStackedLayout* stack_;
+    QTimer* holdTimer_;
+    std::unique_ptr<ContainerSnapshot> held_;  // appended rows not shown yet
+    std::chrono::steady_clock::time_point appendedAt_;
     ULONG attributes_ = ~0u;   // none shown yet
     bool widestKnown_ = true;  // the list views' item size is measured for the rows there are
     bool applying_ = false;    // the core's report is being shown
@@ -94,6 +111,9 @@ class ContainerWidget : public QWidget {
     bool keyMoving_ = false;   // a key press is being handled by the view
     QMetaObject::Connection currentChanged_;  // of the view that holds the rows
     std::vector<int> columnWidths_;           // the details view's, while it holds no rows
+    std::array<int, 128> advances_{};         // of the list views' font, -1 when not measured
+    QFont advancesFont_;
+    int widestEstimate_ = 0;
 };
 
 }  // namespace kelvo
