@@ -149,6 +149,14 @@ double TimeUnzip(const std::string& archive) {
     return Seconds(Clock::now() - start).count();
 }
 
+// Processor time (user and system) of this process or of its waited-for children, in seconds.
+double ProcessorSeconds(int who) {
+    rusage usage{};
+    ::getrusage(who, &usage);
+    auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 // ---- The screen side, asked on Qt's thread.
 
 ContainerWidget* FindContainer() {
@@ -437,6 +445,8 @@ bool Drive(const Plan& run, LoopWatch& watch) {
         // the previous round's final text is never taken for this round's.
         AppGlobals.szStatus.set("");
         watch.measuring = true;
+        const double selfBefore = ProcessorSeconds(RUSAGE_SELF);
+        const double childrenBefore = ProcessorSeconds(RUSAGE_CHILDREN);
         const auto start = Clock::now();
         WinPostMsg(AppGlobals.hwndFrame, UM_RELIST, nullptr, nullptr);
         if (!WaitProbing(listed, longestAnswer)) {
@@ -447,7 +457,12 @@ bool Drive(const Plan& run, LoopWatch& watch) {
         }
         const double kelvoTook = Seconds(Clock::now() - start).count();
         watch.measuring = false;
+        // Kelvo's own threads, and the unzip it ran (reaped by the time the status is final).
+        const double kelvoProcessor = ProcessorSeconds(RUSAGE_SELF) - selfBefore;
+        const double kelvoUnzipProcessor = ProcessorSeconds(RUSAGE_CHILDREN) - childrenBefore;
+        const double unzipBefore = ProcessorSeconds(RUSAGE_CHILDREN);
         const double unzipTook = TimeUnzip(run.archive);
+        const double unzipProcessor = ProcessorSeconds(RUSAGE_CHILDREN) - unzipBefore;
         if (unzipTook < 0) {
             std::fprintf(stderr, "round %d: unzip -qv failed\n", round);
             ok = false;
@@ -455,7 +470,10 @@ bool Drive(const Plan& run, LoopWatch& watch) {
         }
         kelvoTimes.push_back(kelvoTook);
         unzipTimes.push_back(unzipTook);
-        std::printf("round %d: kelvo %.3f s, unzip %.3f s\n", round, kelvoTook, unzipTook);
+        std::printf(
+            "round %d: kelvo %.3f s (processor: %.2f s own threads, %.2f s its unzip), "
+            "unzip %.3f s (processor %.2f s)\n",
+            round, kelvoTook, kelvoProcessor, kelvoUnzipProcessor, unzipTook, unzipProcessor);
         std::fflush(stdout);
     }
     if (ok) {
