@@ -1,7 +1,5 @@
 #include "catalogue/comparators.h"
 
-#include <cstdio>
-
 #include "catalogue/member_record.h"
 
 namespace kelvo {
@@ -35,16 +33,16 @@ SHORT CompareByLength(PRECORDCORE a, PRECORDCORE b, PVOID) {
 }
 
 SHORT CompareByDateTime(PRECORDCORE a, PRECORDCORE b, PVOID) {
-    auto key = [](const CDATE& d, char(&out)[16]) {
-        std::snprintf(out, sizeof out, "%04u%02u%02u", unsigned{d.year} % 10000u,
-                      unsigned{d.month} % 100u, unsigned{d.day} % 100u);
+    // The date keys are the eight digits YYYYMMDD, compared as numbers without writing them out
+    // (a sort of a million records compares some twenty million times); only the sign of the
+    // result is read, so a differing key gives -1 or 1.
+    auto key = [](const CDATE& d) {
+        return (unsigned{d.year} % 10000u) * 10000u + (unsigned{d.month} % 100u) * 100u +
+               unsigned{d.day} % 100u;
     };
-    char keyA[16];
-    char keyB[16];
-    key(AsMember(a)->cdateFile, keyA);
-    key(AsMember(b)->cdateFile, keyB);
-    if (SHORT d = ByteDifference(keyA, keyB); d != 0) {
-        return d;
+    if (SHORT byDate = Order(key(AsMember(a)->cdateFile), key(AsMember(b)->cdateFile));
+        byDate != 0) {
+        return byDate;
     }
     auto seconds = [](const CTIME& t) { return t.hours * 3600 + t.minutes * 60 + t.seconds; };
     return Order(seconds(AsMember(a)->ctimeFile), seconds(AsMember(b)->ctimeFile));

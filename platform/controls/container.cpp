@@ -25,8 +25,11 @@ namespace {
 // Posted to itself after a change; a value of the container block no one else uses.
 constexpr ULONG kShowContent = 0x034E;
 // A listing's inserts arrive as cross-thread sends, each its own loop pass: reports are paced
-// so that a burst makes a few large reports, not one per record.
+// so that a burst makes a few large reports, not one per record. A screen lays out all of its
+// rows again for each report that appends some, so reports come further apart as the list grows
+// (a tenth of a second more per million rows): that keeps the screen's work per row flat.
 constexpr auto kPace = std::chrono::milliseconds(50);
+constexpr std::size_t kRowsPerExtraMillisecond = 10000;
 constexpr ULONG kPaceTimer = 0x7C43;
 
 struct ContainerData : ControlData {
@@ -48,7 +51,9 @@ void Changed(HWND hwnd, Window& w) {
         return;
     }
     data.pending = true;
-    auto wait = kPace - (std::chrono::steady_clock::now() - data.reportedAt);
+    const auto pace =
+        kPace + std::chrono::milliseconds(data.model.count() / kRowsPerExtraMillisecond);
+    auto wait = pace - (std::chrono::steady_clock::now() - data.reportedAt);
     if (wait <= std::chrono::steady_clock::duration::zero()) {
         WinPostMsg(hwnd, kShowContent, nullptr, nullptr);
     } else {
@@ -289,6 +294,11 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             break;
         }
         case CM_SORTRECORD:
+            // Rows not shown yet go first: then the display holds every row, and the sort
+            // tells it only their new order, however many there are.
+            if (data.model.dirty()) {
+                ShowContent(hwnd, *w);
+            }
             model.sort(reinterpret_cast<PFNCNRSORT>(PVOIDFROMMP(mp1)), PVOIDFROMMP(mp2));
             result = MRFROMLONG(TRUE);
             break;

@@ -1,10 +1,15 @@
 #include "platform/controls/container_model.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <span>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 namespace kelvo {
 
@@ -41,13 +46,35 @@ bool ReadField(const MINIRECORDCORE& record, std::size_t size, ULONG offset, T& 
 }  // namespace
 
 ContainerModel::Node* ContainerModel::node(PRECORDCORE record) {
-    auto it = nodes_.find(record);
-    return it != nodes_.end() ? &it->second : nullptr;
+    return const_cast<Node*>(std::as_const(*this).node(record));
 }
 
+// The slab that holds `record`, found by its address; only the exact start of a live record
+// is one. Walks go from record to record of one slab mostly: the last slab found is tried first.
 const ContainerModel::Node* ContainerModel::node(PRECORDCORE record) const {
-    auto it = nodes_.find(record);
-    return it != nodes_.end() ? &it->second : nullptr;
+    if (record == nullptr) {
+        return nullptr;
+    }
+    const auto* p = reinterpret_cast<const std::byte*>(record);
+    auto within = [p](const SlabEntry* entry) {
+        return entry != nullptr && p >= entry->first &&
+               static_cast<std::size_t>(p - entry->first) <
+                   entry->second.slots * entry->second.slotBytes;
+    };
+    if (!within(lastSlab_)) {
+        auto it = slabs_.lower_bound(p);  // the slab that starts last at or before p
+        if (it == slabs_.end() || !within(&*it)) {
+            return nullptr;
+        }
+        // The look-up is const; the entry it remembers is the model's own, not const.
+        lastSlab_ = const_cast<SlabEntry*>(&*it);
+    }
+    const auto offset = static_cast<std::size_t>(p - lastSlab_->first);
+    if (offset % lastSlab_->second.slotBytes != kNodeBytes) {
+        return nullptr;
+    }
+    const Node* n = header(record);
+    return n->live ? n : nullptr;
 }
 
 bool ContainerModel::inserted(PRECORDCORE record) const {
@@ -56,83 +83,65 @@ bool ContainerModel::inserted(PRECORDCORE record) const {
 }
 
 PRECORDCORE ContainerModel::allocate(ULONG extraBytes, ULONG count) {
+    if (count == 0) {
+        return nullptr;
+    }
+    const std::size_t size = sizeof(MINIRECORDCORE) + extraBytes;
+    const std::size_t align = alignof(std::max_align_t);
+    Slab slab;
+    slab.slotBytes = (kNodeBytes + size + align - 1) / align * align;
+    slab.slots = count;
+    slab.live = count;
+    slab.bytes = std::make_unique<std::byte[]>(slab.slotBytes * count);  // zero-filled
+    std::byte* base = slab.bytes.get();
     PRECORDCORE first = nullptr;
     PRECORDCORE previous = nullptr;
-    std::size_t size = sizeof(MINIRECORDCORE) + extraBytes;
     for (ULONG i = 0; i < count; ++i) {
-        Node n;
-        n.storage = std::make_unique<std::byte[]>(size);  // zero-filled
-        n.size = size;
-        auto* record = new (n.storage.get()) MINIRECORDCORE{};
+        std::byte* slot = base + i * slab.slotBytes;
+        auto* n = new (slot) Node{};
+        n->size = static_cast<std::uint32_t>(size);
+        n->live = true;
+        auto* record = new (slot + kNodeBytes) MINIRECORDCORE{};
         record->cb = static_cast<ULONG>(sizeof(MINIRECORDCORE));
-        nodes_.emplace(record, std::move(n));
-        if (previous != nullptr) {
-            previous->preccNextRecord = record;
-        } else {
-            first = record;
-        }
+        (previous != nullptr ? previous->preccNextRecord : first) = record;
         previous = record;
     }
+    slabs_.emplace(base, std::move(slab));
     return first;
 }
 
+void ContainerModel::touchFrom(std::size_t row) {
+    dirtyFrom_ = std::min(dirtyFrom_, row);
+    if (dirtyFrom_ == 0) {
+        order_.clear();
+    }
+}
+
 void ContainerModel::link(PRECORDCORE record, PRECORDCORE after) {
-    Node& n = *node(record);
+    Node& n = *header(record);
     n.inserted = true;
     n.prev = after;
-    n.next = after != nullptr ? node(after)->next : head_;
-    (n.prev != nullptr ? node(n.prev)->next : head_) = record;
-    (n.next != nullptr ? node(n.next)->prev : tail_) = record;
+    n.next = after != nullptr ? header(after)->next : head_;
+    (n.prev != nullptr ? header(n.prev)->next : head_) = record;
+    (n.next != nullptr ? header(n.next)->prev : tail_) = record;
     ++count_;
-    bool appended = n.next == nullptr;
-    dirtyFrom_ = appended ? std::min(dirtyFrom_, count_ - 1) : 0;
-
-    std::uint64_t low = n.prev != nullptr ? node(n.prev)->key : 0;
-    if (n.next == nullptr) {
-        if (n.prev == nullptr) {
-            n.key = std::uint64_t{1} << 62;
-            return;
-        }
-        if (low <= std::numeric_limits<std::uint64_t>::max() - kGap) {
-            n.key = low + kGap;
-            return;
-        }
-    } else {
-        std::uint64_t high = node(n.next)->key;
-        if (high - low >= 2) {
-            n.key = low + (high - low) / 2;
-            return;
-        }
+    if ((record->flRecordAttr & CRA_SELECTED) != 0) {
+        ++selectedCount_;
     }
-    renumber();
+    touchFrom(n.next == nullptr ? count_ - 1 : 0);
 }
 
 void ContainerModel::unlink(PRECORDCORE record) {
-    Node& n = *node(record);
+    Node& n = *header(record);
     if ((record->flRecordAttr & CRA_SELECTED) != 0) {
-        selected_.erase(n.key);
+        --selectedCount_;
     }
-    (n.prev != nullptr ? node(n.prev)->next : head_) = n.next;
-    (n.next != nullptr ? node(n.next)->prev : tail_) = n.prev;
+    (n.prev != nullptr ? header(n.prev)->next : head_) = n.next;
+    (n.next != nullptr ? header(n.next)->prev : tail_) = n.prev;
     n.prev = n.next = nullptr;
     n.inserted = false;
     --count_;
-    dirtyFrom_ = 0;
-}
-
-// Keys run out only after many inserts between the same two records; spreading them again
-// is O(n) but rare.
-void ContainerModel::renumber() {
-    selected_.clear();
-    std::uint64_t key = kGap;
-    for (PRECORDCORE r = head_; r != nullptr; r = node(r)->next) {
-        Node& n = *node(r);
-        n.key = key;
-        key += kGap;
-        if ((r->flRecordAttr & CRA_SELECTED) != 0) {
-            selected_.emplace(n.key, r);
-        }
-    }
+    touchFrom(0);
 }
 
 bool ContainerModel::insert(PRECORDCORE chain, ULONG count, PRECORDCORE order) {
@@ -159,9 +168,6 @@ bool ContainerModel::insert(PRECORDCORE chain, ULONG count, PRECORDCORE order) {
     }
     for (PRECORDCORE r : records) {
         link(r, after);
-        if ((r->flRecordAttr & CRA_SELECTED) != 0) {
-            selected_.emplace(node(r)->key, r);
-        }
         after = r;
     }
     return !records.empty();
@@ -183,16 +189,22 @@ bool ContainerModel::remove(const std::vector<PRECORDCORE>& records, bool free) 
             this->free(r);
         }
     }
-    dirtyFrom_ = 0;
+    touchFrom(0);
     return ok;
 }
 
 bool ContainerModel::free(PRECORDCORE record) {
-    const Node* n = node(record);
+    Node* n = node(record);
     if (n == nullptr || n->inserted) {
         return false;
     }
-    nodes_.erase(record);
+    n->live = false;
+    // node() found the record's slab just now.
+    if (--lastSlab_->second.live == 0) {
+        const std::byte* start = lastSlab_->first;
+        lastSlab_ = nullptr;
+        slabs_.erase(start);
+    }
     return true;
 }
 
@@ -213,13 +225,13 @@ PRECORDCORE ContainerModel::at(std::size_t index) const {
     if (index < count_ / 2) {
         PRECORDCORE r = head_;
         for (std::size_t i = 0; i < index; ++i) {
-            r = node(r)->next;
+            r = header(r)->next;
         }
         return r;
     }
     PRECORDCORE r = tail_;
     for (std::size_t i = count_ - 1; i > index; --i) {
-        r = node(r)->prev;
+        r = header(r)->prev;
     }
     return r;
 }
@@ -227,7 +239,7 @@ PRECORDCORE ContainerModel::at(std::size_t index) const {
 std::vector<PRECORDCORE> ContainerModel::ordered() const {
     std::vector<PRECORDCORE> result;
     result.reserve(count_);
-    for (PRECORDCORE r = head_; r != nullptr; r = node(r)->next) {
+    for (PRECORDCORE r = head_; r != nullptr; r = header(r)->next) {
         result.push_back(r);
     }
     return result;
@@ -246,13 +258,13 @@ bool ContainerModel::setEmphasis(PRECORDCORE record, ULONG attributes, bool on) 
     record->flRecordAttr = after;
     if (((before ^ after) & CRA_SELECTED) != 0) {
         if (on) {
-            selected_.emplace(n->key, record);
+            ++selectedCount_;
         } else {
-            selected_.erase(n->key);
+            --selectedCount_;
         }
     }
     if (((before ^ after) & ~(CRA_SELECTED | CRA_CURSORED)) != 0) {
-        dirtyFrom_ = 0;
+        touchFrom(0);
     } else {
         selectionDirty_ = true;
     }
@@ -266,13 +278,7 @@ PRECORDCORE ContainerModel::nextWithEmphasis(PRECORDCORE after, ULONG attributes
     auto carries = [attributes](PRECORDCORE r) {
         return (r->flRecordAttr & attributes) == attributes;
     };
-    if ((attributes & CRA_SELECTED) != 0) {
-        auto it = after != nullptr ? selected_.upper_bound(node(after)->key) : selected_.begin();
-        for (; it != selected_.end(); ++it) {
-            if (carries(it->second)) {
-                return it->second;
-            }
-        }
+    if ((attributes & CRA_SELECTED) != 0 && selectedCount_ == 0) {
         return nullptr;
     }
     for (PRECORDCORE r = after != nullptr ? next(after) : head_; r != nullptr; r = next(r)) {
@@ -287,23 +293,40 @@ void ContainerModel::sort(PFNCNRSORT compare, PVOID user) {
     if (compare == nullptr) {
         return;
     }
-    std::vector<PRECORDCORE> records = ordered();
-    std::stable_sort(records.begin(), records.end(),
-                     [&](PRECORDCORE a, PRECORDCORE b) { return compare(a, b, user) < 0; });
+    // Each record with its place before the sort: when the display holds every row as it is,
+    // it is told only the new order.
+    std::vector<std::pair<PRECORDCORE, std::uint32_t>> records;
+    records.reserve(count_);
+    for (PRECORDCORE r = head_; r != nullptr; r = header(r)->next) {
+        records.emplace_back(r, static_cast<std::uint32_t>(records.size()));
+    }
+    std::stable_sort(records.begin(), records.end(), [&](const auto& a, const auto& b) {
+        return compare(a.first, b.first, user) < 0;
+    });
     PRECORDCORE previous = nullptr;
-    for (PRECORDCORE r : records) {
-        Node& n = *node(r);
+    for (const auto& [r, place] : records) {
+        Node& n = *header(r);
         n.prev = previous;
         n.next = nullptr;
         if (previous != nullptr) {
-            node(previous)->next = r;
+            header(previous)->next = r;
         }
         previous = r;
     }
-    head_ = records.empty() ? nullptr : records.front();
+    head_ = records.empty() ? nullptr : records.front().first;
     tail_ = previous;
-    renumber();
-    dirtyFrom_ = 0;
+    if (dirtyFrom_ != kNothingDirty || count_ > std::numeric_limits<std::uint32_t>::max()) {
+        touchFrom(0);
+        return;
+    }
+    std::vector<std::uint32_t> order;
+    order.reserve(records.size());
+    for (const auto& entry : records) {
+        // A second sort before the display heard of the first: the display still holds the rows
+        // in their first order.
+        order.push_back(order_.empty() ? entry.second : order_[entry.second]);
+    }
+    order_ = std::move(order);
 }
 
 PRECORDCORE ContainerModel::search(const SEARCHSTRING& request, PRECORDCORE after) const {
@@ -326,7 +349,7 @@ PRECORDCORE ContainerModel::search(const SEARCHSTRING& request, PRECORDCORE afte
             for (PFIELDINFO column : columns_) {
                 PSZ text = nullptr;
                 if ((column->flData & CFA_STRING) != 0 &&
-                    ReadField(*r, node(r)->size, column->offStruct, text) && text != nullptr &&
+                    ReadField(*r, header(r)->size, column->offStruct, text) && text != nullptr &&
                     Matches(text, wanted, prefix, caseSensitive)) {
                     return r;
                 }
@@ -375,7 +398,7 @@ bool ContainerModel::insertColumns(PFIELDINFO chain, ULONG count, PFIELDINFO ord
     }
     columns_.insert(columns_.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
     relinkColumns();
-    dirtyFrom_ = 0;
+    touchFrom(0);
     return !added.empty();
 }
 
@@ -401,7 +424,7 @@ bool ContainerModel::removeColumns(const std::vector<PFIELDINFO>& columns, bool 
         }
     }
     relinkColumns();
-    dirtyFrom_ = 0;
+    touchFrom(0);
     return ok;
 }
 
@@ -489,65 +512,111 @@ void ContainerModel::setInfo(const CNRINFO& info, ULONG fields) {
     if ((fields & CMA_PFIELDINFOOBJECT) != 0) {
         info_.pFieldInfoObject = info.pFieldInfoObject;
     }
-    dirtyFrom_ = 0;
+    touchFrom(0);
 }
 
 std::string ContainerModel::formatCell(const FIELDINFO& column, const MINIRECORDCORE& record,
                                        std::size_t size, DateOrder dateOrder) {
     char buffer[32] = "";
+    return std::string(cellText(column, record, size, dateOrder, buffer));
+}
+
+std::string_view ContainerModel::cellText(const FIELDINFO& column, const MINIRECORDCORE& record,
+                                          std::size_t size, DateOrder dateOrder,
+                                          char (&buffer)[32]) {
+    buffer[0] = '\0';
     ULONG kind = column.flData;
     if ((kind & CFA_STRING) != 0) {
         PSZ text = nullptr;
-        return ReadField(record, size, column.offStruct, text) && text != nullptr ? text : "";
+        return ReadField(record, size, column.offStruct, text) && text != nullptr
+                   ? std::string_view(text)
+                   : std::string_view();
     }
+    // Formatted by hand: a listing formats four numbers for every one of a million rows.
+    char* const end = buffer + sizeof buffer;
+    char* out = buffer;
+    auto number = [&out, end](std::uint64_t value) {
+        out = std::to_chars(out, end - 1, value).ptr;
+    };
+    // At least two digits, as "%02u" writes them.
+    auto twoDigits = [&out, &number](unsigned value) {
+        if (value < 10) {
+            *out++ = '0';
+        }
+        number(value);
+    };
     if ((kind & CFA_ULONGLONG) != 0) {
         std::uint64_t value = 0;
         if (ReadField(record, size, column.offStruct, value)) {
-            std::snprintf(buffer, sizeof buffer, "%llu", static_cast<unsigned long long>(value));
+            number(value);
         }
     } else if ((kind & CFA_ULONG) != 0) {
         ULONG value = 0;
         if (ReadField(record, size, column.offStruct, value)) {
-            std::snprintf(buffer, sizeof buffer, "%lu", static_cast<unsigned long>(value));
+            number(value);
         }
     } else if ((kind & CFA_DATE) != 0) {
         CDATE d;
         if (ReadField(record, size, column.offStruct, d)) {
             // The year as the record holds it: the whole year where the listing gave one, so
             // 1999 and 2099 differ.
-            unsigned year = d.year;
-            unsigned month = d.month;
-            unsigned day = d.day;
-            if (dateOrder == DateOrder::DayMonthYear) {
-                std::snprintf(buffer, sizeof buffer, "%02u-%02u-%02u", day, month, year);
-            } else if (dateOrder == DateOrder::YearMonthDay) {
-                std::snprintf(buffer, sizeof buffer, "%02u-%02u-%02u", year, month, day);
-            } else {
-                std::snprintf(buffer, sizeof buffer, "%02u-%02u-%02u", month, day, year);
-            }
+            const unsigned year = d.year;
+            const unsigned month = d.month;
+            const unsigned day = d.day;
+            const unsigned parts[3] = {
+                dateOrder == DateOrder::DayMonthYear   ? day
+                : dateOrder == DateOrder::YearMonthDay ? year
+                                                       : month,
+                dateOrder == DateOrder::MonthDayYear ? day : month,
+                dateOrder == DateOrder::YearMonthDay ? day : year,
+            };
+            twoDigits(parts[0]);
+            *out++ = '-';
+            twoDigits(parts[1]);
+            *out++ = '-';
+            twoDigits(parts[2]);
         }
     } else if ((kind & CFA_TIME) != 0) {
         CTIME t;
         if (ReadField(record, size, column.offStruct, t)) {
-            std::snprintf(buffer, sizeof buffer, "%02u:%02u", unsigned{t.hours},
-                          unsigned{t.minutes});
+            twoDigits(t.hours);
+            *out++ = ':';
+            twoDigits(t.minutes);
         }
     }
-    return buffer;
+    *out = '\0';
+    return std::string_view(buffer, static_cast<std::size_t>(out - buffer));
 }
 
-ContainerRow ContainerModel::row(PRECORDCORE record, DateOrder dateOrder) const {
-    ContainerRow result;
-    std::size_t size = node(record)->size;
+void ContainerModel::appendRow(ContainerRows& rows, PRECORDCORE record, DateOrder dateOrder) const {
+    // Visible columns are few; their texts point into the record or into these buffers.
+    constexpr std::size_t kMostCells = 16;
+    char buffers[kMostCells][32];
+    std::string_view cells[kMostCells];
+    std::vector<std::string> more;  // beyond kMostCells: not in any of our dialogs
+    std::vector<std::string_view> all;
+    const std::size_t size = header(record)->size;
+    std::size_t n = 0;
     for (PFIELDINFO column : columns_) {
-        if ((column->flData & CFA_INVISIBLE) == 0) {
-            result.cells.push_back(formatCell(*column, *record, size, dateOrder));
+        if ((column->flData & CFA_INVISIBLE) != 0) {
+            continue;
         }
+        if (n < kMostCells) {
+            cells[n] = cellText(*column, *record, size, dateOrder, buffers[n]);
+        } else {
+            more.push_back(formatCell(*column, *record, size, dateOrder));
+        }
+        ++n;
     }
-    result.text = record->pszIcon != nullptr ? record->pszIcon : "";
-    result.icon = record->hptrIcon;
-    result.selected = (record->flRecordAttr & CRA_SELECTED) != 0;
-    return result;
+    const std::string_view text = record->pszIcon != nullptr ? record->pszIcon : "";
+    const bool selected = (record->flRecordAttr & CRA_SELECTED) != 0;
+    if (more.empty()) {
+        rows.append(std::span<const std::string_view>(cells, n), text, record->hptrIcon, selected);
+        return;
+    }
+    all.assign(cells, cells + kMostCells);
+    all.insert(all.end(), more.begin(), more.end());
+    rows.append(all, text, record->hptrIcon, selected);
 }
 
 ContainerSnapshot ContainerModel::takeSnapshot(DateOrder dateOrder) {
@@ -566,23 +635,26 @@ ContainerSnapshot ContainerModel::takeSnapshot(DateOrder dateOrder) {
     std::size_t from = dirtyFrom_ == kNothingDirty ? count_ : std::min(dirtyFrom_, count_);
     snapshot.reset = from == 0;
     snapshot.firstRow = from;
+    if (from != 0) {
+        snapshot.order = std::move(order_);
+    }
+    order_.clear();
     // Appended rows are found from the end, so reporting them costs only their number.
     PRECORDCORE r = from == 0 ? head_ : tail_;
     if (from != 0) {
         for (std::size_t i = count_; i > from + 1 && r != nullptr; --i) {
-            r = node(r)->prev;
+            r = header(r)->prev;
         }
         if (from == count_) {
             r = nullptr;
         }
     }
-    snapshot.rows.reserve(count_ - from);
-    for (; r != nullptr; r = node(r)->next) {
-        snapshot.rows.push_back(row(r, dateOrder));
+    for (; r != nullptr; r = header(r)->next) {
+        appendRow(snapshot.rows, r, dateOrder);
     }
     if (selectionDirty_ && from != 0) {
         snapshot.selection.reserve(count_);
-        for (PRECORDCORE m = head_; m != nullptr; m = node(m)->next) {
+        for (PRECORDCORE m = head_; m != nullptr; m = header(m)->next) {
             snapshot.selection.push_back((m->flRecordAttr & CRA_SELECTED) != 0);
         }
     }

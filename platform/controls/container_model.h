@@ -1,15 +1,19 @@
 // The container's state without a window: records in their order, emphasis, columns and view
-// attributes. A listing appends up to 100,000 records one message at a time, so every
-// per-record operation here is O(1) or O(log n).
+// attributes. A listing appends a million records or more, so a record costs its own bytes and
+// a small header: records are allocated in slabs, and every per-record operation is O(1) or
+// O(log slabs).
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/container_api.h"
@@ -28,7 +32,7 @@ class ContainerModel {
 
     // Records. Allocated records belong to the model until freed, inserted or not.
     PRECORDCORE allocate(ULONG extraBytes, ULONG count);
-    bool owns(PRECORDCORE record) const { return nodes_.contains(record); }
+    bool owns(PRECORDCORE record) const { return node(record) != nullptr; }
     bool inserted(PRECORDCORE record) const;
     // Inserts `count` records of a chain (preccNextRecord) after `order` (a record, CMA_FIRST
     // or CMA_END as a pointer); returns false when the position or a record is invalid.
@@ -47,9 +51,9 @@ class ContainerModel {
     // Emphasis (CRA_*). Returns whether anything changed.
     bool setEmphasis(PRECORDCORE record, ULONG attributes, bool on);
     // The next inserted record after `after` (nullptr: from the start) carrying all of
-    // `attributes`; selected emphasis is found through an ordered index.
+    // `attributes`.
     PRECORDCORE nextWithEmphasis(PRECORDCORE after, ULONG attributes) const;
-    std::size_t selectedCount() const { return selected_.size(); }
+    std::size_t selectedCount() const { return selectedCount_; }
 
     void sort(PFNCNRSORT compare, PVOID user);
     PRECORDCORE search(const SEARCHSTRING& request, PRECORDCORE after) const;
@@ -68,44 +72,69 @@ class ContainerModel {
     void setInfo(const CNRINFO& info, ULONG fields);
 
     // Display reporting: what changed since the last snapshot.
-    bool dirty() const { return dirtyFrom_ != kNothingDirty || selectionDirty_; }
-    void touchAll() { dirtyFrom_ = 0; }
+    bool dirty() const { return dirtyFrom_ != kNothingDirty || selectionDirty_ || !order_.empty(); }
+    void touchAll() { touchFrom(0); }
     // dateOrder as QueryDateOrder gives it.
     ContainerSnapshot takeSnapshot(DateOrder dateOrder);
-    ContainerRow row(PRECORDCORE record, DateOrder dateOrder) const;
     // `size` bounds the record block: a column never reads past it.
     static std::string formatCell(const FIELDINFO& column, const MINIRECORDCORE& record,
                                   std::size_t size, DateOrder dateOrder);
+    // The same without a string of its own: a text column's text as the record holds it,
+    // anything else formatted into `buffer`.
+    static std::string_view cellText(const FIELDINFO& column, const MINIRECORDCORE& record,
+                                     std::size_t size, DateOrder dateOrder, char (&buffer)[32]);
 
   private:
+    // In front of every record, in its slab.
     struct Node {
-        std::unique_ptr<std::byte[]> storage;
-        std::size_t size = 0;
         PRECORDCORE prev = nullptr;
         PRECORDCORE next = nullptr;
-        std::uint64_t key = 0;  // increases along the item order
+        std::uint32_t size = 0;  // the record's bytes
+        bool live = false;       // allocated and not freed
         bool inserted = false;
     };
-    static constexpr std::uint64_t kGap = std::uint64_t{1} << 32;
+    static constexpr std::size_t kNodeBytes = (sizeof(Node) + alignof(std::max_align_t) - 1) /
+                                              alignof(std::max_align_t) * alignof(std::max_align_t);
+    // The records of one allocation, side by side; freed when the last of them is.
+    struct Slab {
+        std::unique_ptr<std::byte[]> bytes;
+        std::size_t slotBytes = 0;
+        std::size_t slots = 0;
+        std::size_t live = 0;
+    };
 
+    using SlabEntry = std::pair<const std::byte* const, Slab>;
+
+    // The header of a record known to be live (linked records): no look-up.
+    static Node* header(PRECORDCORE record) {
+        return reinterpret_cast<Node*>(reinterpret_cast<std::byte*>(record) - kNodeBytes);
+    }
+    // The header of any pointer a caller passes, or null when it is no live record of ours.
     Node* node(PRECORDCORE record);
     const Node* node(PRECORDCORE record) const;
     void link(PRECORDCORE record, PRECORDCORE after);
     void unlink(PRECORDCORE record);
-    void renumber();
     void relinkColumns();
+    // Rows from `row` on must be shown again (0: all of them, and any new order is moot).
+    void touchFrom(std::size_t row);
+    // Appends the row of `record` to `rows`.
+    void appendRow(ContainerRows& rows, PRECORDCORE record, DateOrder dateOrder) const;
 
-    std::unordered_map<PRECORDCORE, Node> nodes_;
+    // By the address of the slab's first byte.
+    std::map<const std::byte*, Slab, std::greater<>> slabs_;
+    mutable SlabEntry* lastSlab_ = nullptr;  // the slab of the record last looked up
     PRECORDCORE head_ = nullptr;
     PRECORDCORE tail_ = nullptr;
     std::size_t count_ = 0;
-    std::map<std::uint64_t, PRECORDCORE> selected_;  // by key: the item order
+    std::size_t selectedCount_ = 0;
 
     std::unordered_map<PFIELDINFO, std::unique_ptr<FIELDINFO>> columnStore_;
     std::vector<PFIELDINFO> columns_;  // inserted, in order
 
     CNRINFO info_;
     std::size_t dirtyFrom_ = kNothingDirty;
+    // Sorted since the last report while the display held every row: the new order of its rows.
+    std::vector<std::uint32_t> order_;
     // Only marks changed since the last report: the next one carries every row's mark instead
     // of the rows themselves (a click in a long list must not resend it).
     bool selectionDirty_ = false;

@@ -5,12 +5,14 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/core/types.h"
 #include "platform/core/window_hints.h"
+#include "platform/display/container_rows.h"
 
 namespace kelvo {
 
@@ -81,22 +83,18 @@ struct ContainerColumn {
     ULONG width = 0;
 };
 
-struct ContainerRow {
-    std::vector<std::string> cells;  // one per visible column
-    std::string text;                // the record's own text (the other views)
-    HPOINTER icon = 0;
-    bool selected = false;
-};
-
 // Rows from firstRow on replace the display's rows from there to the end; reset means
-// firstRow is 0. Appending records sends only the new rows.
+// firstRow is 0. Appending records sends only the new rows; sorting sends only the new order.
 struct ContainerSnapshot {
     ULONG viewAttributes = 0;  // CV_* | CA_*
     SIZEL iconSize;
     std::vector<ContainerColumn> columns;
+    // When not empty, applied first: the display's row i becomes the row that was at order[i]
+    // (the records were sorted; the rows themselves did not change).
+    std::vector<std::uint32_t> order;
     bool reset = true;
     std::size_t firstRow = 0;
-    std::vector<ContainerRow> rows;
+    ContainerRows rows;
     // When not empty: every row's mark, applied after the rows above (the marks changed, but
     // not the rows before firstRow).
     std::vector<bool> selection;

@@ -387,6 +387,81 @@ TEST_F(Model, ReportsCarryOnlyTheRowsAppendedSinceTheLastOne) {
     EXPECT_TRUE(changed.selection.empty());
 }
 
+TEST_F(Model, RecordsAllocatedTogetherAreFreedOneByOne) {
+    PRECORDCORE chain = model.allocate(OwnBytes("a long enough name"), 3);
+    std::vector<PRECORDCORE> r;
+    const char* names3[] = {"x", "y", "z"};
+    for (PRECORDCORE p = chain; p != nullptr; p = p->preccNextRecord) {
+        Fill(p, names3[r.size()]);
+        r.push_back(p);
+    }
+    ASSERT_EQ(r.size(), 3u);
+    ASSERT_TRUE(model.insert(chain, 3, Position(CMA_END)));
+    for (PRECORDCORE p : r) {
+        EXPECT_TRUE(model.owns(p));
+        // Only a record's own address names it, not one inside it.
+        EXPECT_FALSE(model.owns(reinterpret_cast<PRECORDCORE>(reinterpret_cast<char*>(p) + 8)));
+    }
+    MINIRECORDCORE elsewhere;
+    EXPECT_FALSE(model.owns(&elsewhere));
+    EXPECT_FALSE(model.owns(nullptr));
+
+    EXPECT_TRUE(model.remove({r[1]}, true));
+    EXPECT_FALSE(model.owns(r[1]));
+    EXPECT_FALSE(model.free(r[1])) << "freed once";
+    EXPECT_EQ(names(), (std::vector<std::string>{"x", "z"}));
+    EXPECT_TRUE(model.remove({r[0]}, false));
+    EXPECT_TRUE(model.owns(r[0])) << "removed without freeing: still the model's";
+    EXPECT_TRUE(model.insert(r[0], 1, Position(CMA_END)));
+    EXPECT_EQ(names(), (std::vector<std::string>{"z", "x"}));
+    EXPECT_TRUE(model.remove({}, true));
+    EXPECT_FALSE(model.owns(r[0]));
+    EXPECT_FALSE(model.owns(r[2]));
+}
+
+SHORT ByName(PRECORDCORE a, PRECORDCORE b, PVOID) {
+    return static_cast<SHORT>(NameOf(a).compare(NameOf(b)));
+}
+SHORT ByNameDescending(PRECORDCORE a, PRECORDCORE b, PVOID) {
+    return static_cast<SHORT>(NameOf(b).compare(NameOf(a)));
+}
+
+TEST_F(Model, ASortOfRowsOnTheScreenReportsOnlyTheirNewOrder) {
+    for (const char* name : {"c", "a", "d", "b"}) {
+        add(name);
+    }
+    model.takeSnapshot(mdy);                               // the screen holds every row
+    model.setEmphasis(model.first(), CRA_SELECTED, true);  // "c"
+    model.sort(ByName, nullptr);
+    ContainerSnapshot sorted = model.takeSnapshot(mdy);
+    EXPECT_FALSE(sorted.reset);
+    EXPECT_TRUE(sorted.rows.empty());
+    // Row i shows what row order[i] showed: a, b, c, d were rows 1, 3, 0, 2.
+    EXPECT_EQ(sorted.order, (std::vector<std::uint32_t>{1, 3, 0, 2}));
+    EXPECT_EQ(sorted.selection, (std::vector<bool>{false, false, true, false}));
+
+    // Two sorts before a report: the order is from the rows as the screen holds them.
+    model.sort(ByNameDescending, nullptr);
+    model.sort(ByName, nullptr);
+    model.sort(ByNameDescending, nullptr);
+    add("e");
+    ContainerSnapshot twice = model.takeSnapshot(mdy);
+    EXPECT_EQ(twice.order, (std::vector<std::uint32_t>{3, 2, 1, 0}));
+    EXPECT_EQ(twice.firstRow, 4u);
+    ASSERT_EQ(twice.rows.size(), 1u);
+    EXPECT_EQ(twice.rows[0].text, "e");
+
+    // Rows the screen has not seen yet: all of them go again.
+    add("0");
+    model.sort(ByName, nullptr);
+    ContainerSnapshot whole = model.takeSnapshot(mdy);
+    EXPECT_TRUE(whole.reset);
+    EXPECT_TRUE(whole.order.empty());
+    ASSERT_EQ(whole.rows.size(), 6u);
+    EXPECT_EQ(whole.rows[0].text, "0");
+    EXPECT_EQ(whole.rows[5].text, "e");
+}
+
 // Window.
 
 using Note = std::pair<USHORT, USHORT>;  // control id, notify code
@@ -397,6 +472,7 @@ class CountingDisplay : public ScriptedDisplay {
         {
             std::lock_guard lock(mutex_);
             ++reports_[hwnd];
+            last_ = Shape{snapshot.rows.size(), snapshot.order.size()};
         }
         ScriptedDisplay::containerChanged(hwnd, std::move(snapshot));
     }
@@ -406,9 +482,20 @@ class CountingDisplay : public ScriptedDisplay {
         return it == reports_.end() ? 0 : it->second;
     }
 
+    // The rows and the order the latest report carried.
+    struct Shape {
+        std::size_t rows = 0;
+        std::size_t order = 0;
+    };
+    Shape last() const {
+        std::lock_guard lock(mutex_);
+        return last_;
+    }
+
   private:
     mutable std::mutex mutex_;
     std::map<HWND, int> reports_;
+    Shape last_;
 };
 
 class Container : public ::testing::Test {
@@ -607,6 +694,41 @@ TEST_F(Container, ManyInsertsFromAnotherThreadMakeFarFewerReports) {
         EXPECT_EQ(w.rows[i].text, "member " + std::to_string(i));
     }
     EXPECT_LT(display.reports(cnr), 1000);
+}
+
+TEST_F(Container, ASortRightAfterInsertsShowsEveryRowInTheNewOrderWithItsMark) {
+    addColumns();
+    setView(CV_DETAIL);
+    // As a listing ends: the last records go in and the sort follows at once, before the
+    // screen heard of them.
+    std::vector<PRECORDCORE> r;
+    thread.run([&] {
+        for (const char* name : {"c.txt", "a.txt", "d.txt", "b.txt"}) {
+            r.push_back(append(name, static_cast<ULONG>(r.size())));
+        }
+        WinSendMsg(cnr, CM_SETRECORDEMPHASIS, MPFROMP(r[2]), MPFROM2SHORT(TRUE, CRA_SELECTED));
+        WinSendMsg(cnr, CM_SORTRECORD, MPFROMP(reinterpret_cast<void*>(&ByName)), nullptr);
+    });
+    auto shownInOrder = [&](const Screen& s) {
+        const ScreenWindow* w = s.find(cnr);
+        return w != nullptr && w->rows.size() == 4 && w->rows[0].text == "a.txt";
+    };
+    ASSERT_TRUE(display.waitFor(shownInOrder));
+    drain();
+    const ScreenWindow w = *display.screen().find(cnr);
+    const std::vector<std::string> names = {"a.txt", "b.txt", "c.txt", "d.txt"};
+    const std::vector<std::string> lengths = {"1", "3", "0", "2"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(w.rows[i].text, names[i]);
+        ASSERT_EQ(w.rows[i].cells.size(), 3u);
+        EXPECT_EQ(w.rows[i].cells[0], names[i]);
+        EXPECT_EQ(w.rows[i].cells[1], lengths[i]);
+        EXPECT_EQ(w.rows[i].selected, i == 3) << names[i];
+    }
+    // The rows went to the screen before the sort; the sort sent only their order.
+    const CountingDisplay::Shape last = display.last();
+    EXPECT_EQ(last.rows, 0u);
+    EXPECT_EQ(last.order, 4u);
 }
 
 TEST_F(Container, OnlyTheUsersSelectionTellsTheOwner) {

@@ -178,7 +178,9 @@ TEST_F(QtContainerTest, DetailsViewShowsTenThousandRowsAndClicksSelectInTheCore)
     ContainerWidget* widget = container(cnr);
     ASSERT_NE(widget, nullptr);
     QTreeView* tree = widget->treeView();
-    ASSERT_TRUE(WaitUntil([&] { return tree->model()->rowCount() == kRows; }));
+    // Only the view on show holds the rows: the details view gets them with the first report.
+    ASSERT_TRUE(
+        WaitUntil([&] { return tree->model() != nullptr && tree->model()->rowCount() == kRows; }));
     EXPECT_EQ(widget->currentView(), tree);
     EXPECT_TRUE(tree->isVisible());
     EXPECT_FALSE(tree->header()->isHidden());
@@ -269,6 +271,132 @@ TEST_F(QtContainerTest, AppendedRowsAreInsertedNotReset) {
     EXPECT_EQ(inserted, 3);
     EXPECT_EQ(model->index(7, 1).data().toString().toStdString(), MemberName(7));
     EXPECT_EQ(model->index(0, 1).data().toString().toStdString(), MemberName(0));
+}
+
+// Reports that append rows while a list view shows are shown in batches of the widget's own:
+// whatever the batches, every row arrives in order with its latest mark, and a report of
+// another kind (here a new order) comes after the rows held back.
+TEST(QtContainerRows, RowsAppendedWhileAListViewShowsArriveInOrderWithTheirMarks) {
+    ContainerWidget widget(0, nullptr);
+    widget.resize(400, 300);
+    widget.show();
+    const std::vector<ContainerColumn> columns = {{"Name", CFA_STRING, 0}};
+    auto report = [&](int first, int count, std::vector<bool> selection) {
+        ContainerSnapshot snapshot;
+        snapshot.viewAttributes = CV_ICON;
+        snapshot.columns = columns;
+        snapshot.reset = first == 0;
+        snapshot.firstRow = static_cast<std::size_t>(first);
+        for (int row = first; row < first + count; ++row) {
+            const std::string name = MemberName(row);
+            const std::string_view cells[] = {name};
+            snapshot.rows.append(cells, name, 0, false);
+        }
+        snapshot.selection = std::move(selection);
+        widget.apply(std::move(snapshot));
+    };
+    constexpr int kSteps = 40;
+    constexpr int kPerStep = 25;
+    constexpr int kRows = kSteps * kPerStep;
+    for (int step = 0; step < kSteps; ++step) {
+        // Halfway, every row so far is marked, and then the rows at even places only.
+        std::vector<bool> marks;
+        if (step == kSteps / 2) {
+            marks.assign(static_cast<std::size_t>(step * kPerStep + kPerStep), true);
+        } else if (step == kSteps / 2 + 1) {
+            for (int row = 0; row < step * kPerStep + kPerStep; ++row) {
+                marks.push_back(row % 2 == 0);
+            }
+        }
+        report(step * kPerStep, kPerStep, std::move(marks));
+    }
+    ContainerRowModel* model = widget.rowModel();
+    ASSERT_TRUE(WaitUntil([&] { return model->rowCount() == kRows; }));
+    auto markedAt = [&](int row) {
+        return model->index(row, 0).data(ContainerRowModel::SelectedRole).toBool();
+    };
+    const int marksEnd = (kSteps / 2 + 2) * kPerStep;
+    for (int row = 0; row < kRows; ++row) {
+        ASSERT_EQ(model->recordText(row).toStdString(), MemberName(row));
+        EXPECT_EQ(markedAt(row), row < marksEnd && row % 2 == 0) << row;
+    }
+    EXPECT_EQ(widget.listView()->model()->rowCount(), kRows);
+
+    // Held rows go before a report of another kind, which counts on them.
+    report(kRows, kPerStep, {});
+    ContainerSnapshot reversed;
+    reversed.viewAttributes = CV_ICON;
+    reversed.columns = columns;
+    reversed.reset = false;
+    reversed.firstRow = kRows + kPerStep;
+    for (int row = kRows + kPerStep - 1; row >= 0; --row) {
+        reversed.order.push_back(static_cast<std::uint32_t>(row));
+    }
+    widget.apply(std::move(reversed));
+    ASSERT_EQ(model->rowCount(), kRows + kPerStep);
+    EXPECT_EQ(model->recordText(0).toStdString(), MemberName(kRows + kPerStep - 1));
+    EXPECT_EQ(model->recordText(kRows + kPerStep - 1).toStdString(), MemberName(0));
+}
+
+// The screen's rows as reports leave them: a new order moves the rows with their marks and keeps
+// every row in place for the views (no reset), and rows appended after it follow.
+TEST(QtContainerRows, ReportsOfRowsOrderAndMarksBuildTheRowsInTurn) {
+    ContainerRowModel model;
+    const std::vector<ContainerColumn> columns = {{"Name", CFA_STRING, 0},
+                                                  {"Length", CFA_ULONG | CFA_RIGHT, 0}};
+    auto rows = [](std::vector<std::pair<std::string, bool>> named) {
+        ContainerRows result;
+        for (const auto& [name, marked] : named) {
+            result.append(ContainerRow{{name, std::to_string(name.size())}, name, 0, marked});
+        }
+        return result;
+    };
+    auto shown = [&model] {
+        std::vector<std::string> result;
+        for (int row = 0; row < model.rowCount(); ++row) {
+            result.push_back(
+                model.index(row, 0).data().toString().toStdString() +
+                (model.index(row, 1).data(ContainerRowModel::SelectedRole).toBool() ? "*" : "") +
+                "/" + model.index(row, 1).data().toString().toStdString());
+        }
+        return result;
+    };
+    int resets = 0;
+    QObject::connect(&model, &QAbstractItemModel::modelReset, [&] { ++resets; });
+
+    ContainerSnapshot first;
+    first.columns = columns;
+    first.rows = rows({{"ccc", false}, {"a", true}, {"bb", false}});
+    model.apply(std::move(first));
+    EXPECT_EQ(shown(), (std::vector<std::string>{"ccc/3", "a*/1", "bb/2"}));
+    const int resetsBefore = resets;
+
+    struct Step {
+        std::vector<std::uint32_t> order;
+        std::size_t firstRow;
+        std::vector<std::pair<std::string, bool>> appended;
+        std::vector<bool> selection;
+        std::vector<std::string> want;
+    };
+    const std::vector<Step> steps = {
+        {{1, 2, 0}, 3, {}, {}, {"a*/1", "bb/2", "ccc/3"}},
+        {{2, 0, 1}, 3, {{"dddd", false}}, {}, {"ccc/3", "a*/1", "bb/2", "dddd/4"}},
+        {{3, 2, 1, 0}, 4, {}, {true, false, false, true}, {"dddd*/4", "bb/2", "a/1", "ccc*/3"}},
+        {{}, 4, {{"e", true}}, {}, {"dddd*/4", "bb/2", "a/1", "ccc*/3", "e*/1"}},
+    };
+    for (const Step& step : steps) {
+        ContainerSnapshot report;
+        report.columns = columns;
+        report.reset = false;
+        report.order = step.order;
+        report.firstRow = step.firstRow;
+        report.rows = rows(step.appended);
+        report.selection = step.selection;
+        model.apply(std::move(report));
+        EXPECT_EQ(shown(), step.want);
+    }
+    EXPECT_EQ(resets, resetsBefore);
+    EXPECT_EQ(model.recordText(4).toStdString(), "e");
 }
 
 TEST_F(QtContainerTest, NameFlowViewShowsTheNamesInAListView) {

@@ -13,9 +13,12 @@
 #include <QStackedLayout>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QToolTip>
 #include <QTreeView>
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <utility>
 
 #include "platform/core/container_api.h"
@@ -41,6 +44,11 @@ QIcon RowIcon(HPOINTER pointer) {
 // The widest text an item of the icon view makes room for; longer texts are elided.
 constexpr int kIconViewMaxTextWidth = 200;
 
+// Appended rows held back while a list view shows: at least this long, and a millisecond more
+// per this many rows shown.
+constexpr long long kHoldAtLeastMs = 50;
+constexpr long long kRowsPerHeldMillisecond = 2000;
+
 // While a listing has fewer rows than this, appended rows fit the details view's columns to
 // their contents again (about the rows a column measures); after that the widths stay.
 constexpr int kFitColumnsBelowRows = 1000;
@@ -57,7 +65,12 @@ class RowDelegate : public QStyledItemDelegate {
     // The list views give every item one size, which they ask for with a single sample row:
     // sized for the widest record text, no item cuts its text short.
     const QString& widestText() const { return widest_; }
-    void setWidestText(QString text) { widest_ = std::move(text); }
+    int widestSlack() const { return slack_; }
+    // `slack`: pixels that a text may need beyond the widest one's own width.
+    void setWidestText(QString text, int slack) {
+        widest_ = std::move(text);
+        slack_ = slack;
+    }
 
     // A text cut short by its column shows whole in a tooltip.
     bool helpEvent(QHelpEvent* event, QAbstractItemView* view, const QStyleOptionViewItem& option,
@@ -83,16 +96,21 @@ class RowDelegate : public QStyledItemDelegate {
         }
         QStyleOptionViewItem opt = option;
         initStyleOption(&opt, index);
+        int slack = 0;
         if (opt.fontMetrics.horizontalAdvance(widest_) >
             opt.fontMetrics.horizontalAdvance(opt.text)) {
             opt.text = widest_;
+            slack = slack_;
         }
         if (opt.decorationPosition == QStyleOptionViewItem::Top) {
             opt.text = opt.fontMetrics.elidedText(opt.text, Qt::ElideRight, kIconViewMaxTextWidth);
+            slack = 0;
         }
         const QWidget* widget = opt.widget;
         QStyle* style = widget != nullptr ? widget->style() : QApplication::style();
-        return style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+        QSize size = style->sizeFromContents(QStyle::CT_ItemViewItem, &opt, QSize(), widget);
+        size.rwidth() += slack;
+        return size;
     }
 
   protected:
@@ -125,19 +143,60 @@ class RowDelegate : public QStyledItemDelegate {
     const bool recordText_;
     bool showIcon_ = true;
     QString widest_;
+    int slack_ = 0;
 };
 
 }  // namespace
 
 // ---- The rows.
 
-void ContainerRowModel::apply(const ContainerSnapshot& snapshot) {
+void ContainerRowModel::replaceRows(std::size_t from, ContainerRows rows) {
+    if (from == 0) {
+        // Taken over whole: a million rows are never copied.
+        rows_ = std::move(rows);
+        order_.resize(rows_.size());
+        for (std::size_t i = 0; i < order_.size(); ++i) {
+            order_[i] = static_cast<std::uint32_t>(i);
+        }
+        return;
+    }
+    if (false) {
+    } else if (from < order_.size()) {
+        // Rare (no report does it today): the rows kept are stored again in their shown order.
+        ContainerRows kept;
+        for (std::size_t i = 0; i < from; ++i) {
+            kept.appendFrom(rows_, order_[i]);
+        }
+        rows_ = std::move(kept);
+        order_.resize(from);
+        for (std::size_t i = 0; i < from; ++i) {
+            order_[i] = static_cast<std::uint32_t>(i);
+        }
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        order_.push_back(static_cast<std::uint32_t>(rows_.size()));
+        rows_.appendFrom(rows, i);
+    }
+}
+
+void ContainerRowModel::apply(ContainerSnapshot snapshot) {
+    if (!snapshot.order.empty() && snapshot.order.size() == order_.size()) {
+        std::vector<std::uint32_t> order;
+        order.reserve(order_.size());
+        for (std::uint32_t from : snapshot.order) {
+            order.push_back(from < order_.size() ? order_[from] : 0);
+        }
+        order_ = std::move(order);
+        if (!order_.empty()) {
+            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+        }
+    }
     if (snapshot.columns.size() != columns_.size()) {
         // New columns are rare (the listing sets them up once): start over.
         beginResetModel();
         columns_ = snapshot.columns;
-        rows_.resize(snapshot.reset ? 0 : std::min(snapshot.firstRow, rows_.size()));
-        rows_.insert(rows_.end(), snapshot.rows.begin(), snapshot.rows.end());
+        replaceRows(snapshot.reset ? 0 : std::min(snapshot.firstRow, order_.size()),
+                    std::move(snapshot.rows));
         endResetModel();
         applySelection(snapshot.selection);
         return;
@@ -152,37 +211,37 @@ void ContainerRowModel::apply(const ContainerSnapshot& snapshot) {
         emit headerDataChanged(Qt::Horizontal, 0, static_cast<int>(columns_.size()) - 1);
     }
 
-    const std::size_t from = snapshot.reset ? 0 : std::min(snapshot.firstRow, rows_.size());
+    const std::size_t from = snapshot.reset ? 0 : std::min(snapshot.firstRow, order_.size());
     const std::size_t count = from + snapshot.rows.size();
-    if (rows_.size() > count) {
-        beginRemoveRows({}, static_cast<int>(count), static_cast<int>(rows_.size()) - 1);
-        rows_.resize(count);
+    if (order_.size() > count) {
+        beginRemoveRows({}, static_cast<int>(count), static_cast<int>(order_.size()) - 1);
+        order_.resize(count);
         endRemoveRows();
     }
-    const std::size_t kept = rows_.size();
-    for (std::size_t i = from; i < kept; ++i) {
-        rows_[i] = snapshot.rows[i - from];
+    // Rows that stay are changed in place, so the views keep their scroll position; the
+    // others are inserted.
+    const std::size_t kept = order_.size();
+    if (count > kept) {
+        beginInsertRows({}, static_cast<int>(kept), static_cast<int>(count) - 1);
+    }
+    replaceRows(from, std::move(snapshot.rows));
+    if (count > kept) {
+        endInsertRows();
     }
     if (kept > from) {
         emit dataChanged(index(static_cast<int>(from), 0),
                          index(static_cast<int>(kept) - 1, columnCount() - 1));
     }
-    if (count > kept) {
-        beginInsertRows({}, static_cast<int>(kept), static_cast<int>(count) - 1);
-        rows_.insert(rows_.end(), snapshot.rows.begin() + static_cast<std::ptrdiff_t>(kept - from),
-                     snapshot.rows.end());
-        endInsertRows();
-    }
     applySelection(snapshot.selection);
 }
 
 void ContainerRowModel::applySelection(const std::vector<bool>& selection) {
-    const std::size_t n = std::min(selection.size(), rows_.size());
+    const std::size_t n = std::min(selection.size(), order_.size());
     std::size_t first = n;
     std::size_t last = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        if (rows_[i].selected != selection[i]) {
-            rows_[i].selected = selection[i];
+        if (rows_.selected(order_[i]) != selection[i]) {
+            rows_.setSelected(order_[i], selection[i]);
             first = std::min(first, i);
             last = i;
         }
@@ -193,8 +252,24 @@ void ContainerRowModel::applySelection(const std::vector<bool>& selection) {
     }
 }
 
+std::string_view ContainerRowModel::recordTextView(int row) const {
+    return rows_.text(stored(row));
+}
+
+QString ContainerRowModel::recordText(int row) const {
+    const std::string_view text = rows_.text(stored(row));
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+bool ContainerRowModel::sameColumns(const std::vector<ContainerColumn>& columns) const {
+    return std::equal(columns.begin(), columns.end(), columns_.begin(), columns_.end(),
+                      [](const ContainerColumn& a, const ContainerColumn& b) {
+                          return a.title == b.title && a.flData == b.flData && a.width == b.width;
+                      });
+}
+
 int ContainerRowModel::rowCount(const QModelIndex& parent) const {
-    return parent.isValid() ? 0 : static_cast<int>(rows_.size());
+    return parent.isValid() ? 0 : static_cast<int>(order_.size());
 }
 
 int ContainerRowModel::columnCount(const QModelIndex& parent) const {
@@ -203,20 +278,23 @@ int ContainerRowModel::columnCount(const QModelIndex& parent) const {
 }
 
 QVariant ContainerRowModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) {
+    if (!index.isValid() || index.row() >= rowCount()) {
         return {};
     }
-    const ContainerRow& row = rows_[static_cast<std::size_t>(index.row())];
+    const std::size_t row = stored(index.row());
     const auto column = static_cast<std::size_t>(index.column());
     const ULONG flData = column < columns_.size() ? columns_[column].flData : 0;
     switch (role) {
-        case Qt::DisplayRole:
-            if ((flData & CFA_BITMAPORICON) != 0 || column >= row.cells.size()) {
+        case Qt::DisplayRole: {
+            if ((flData & CFA_BITMAPORICON) != 0 || column >= rows_.cellCount(row)) {
                 return {};
             }
-            return QString::fromStdString(row.cells[column]);
+            const std::string_view cell = rows_.cell(row, column);
+            return QString::fromUtf8(cell.data(), static_cast<qsizetype>(cell.size()));
+        }
         case Qt::DecorationRole:
-            return (flData & CFA_BITMAPORICON) != 0 ? QVariant(RowIcon(row.icon)) : QVariant();
+            return (flData & CFA_BITMAPORICON) != 0 ? QVariant(RowIcon(rows_.icon(row)))
+                                                    : QVariant();
         case Qt::TextAlignmentRole:
             if ((flData & CFA_RIGHT) != 0) {
                 return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
@@ -226,11 +304,11 @@ QVariant ContainerRowModel::data(const QModelIndex& index, int role) const {
             }
             return {};
         case SelectedRole:
-            return row.selected;
+            return rows_.selected(row);
         case RecordTextRole:
-            return QString::fromStdString(row.text);
+            return recordText(index.row());
         case RecordIconRole:
-            return RowIcon(row.icon);
+            return RowIcon(rows_.icon(row));
         default:
             return {};
     }
@@ -252,7 +330,11 @@ ContainerWidget::ContainerWidget(HWND hwnd, QWidget* parent)
       model_(new ContainerRowModel(this)),
       tree_(new QTreeView(this)),
       list_(new QListView(this)),
-      stack_(new QStackedLayout(this)) {
+      stack_(new QStackedLayout(this)),
+      holdTimer_(new QTimer(this)) {
+    advances_.fill(-1);
+    holdTimer_->setSingleShot(true);
+    connect(holdTimer_, &QTimer::timeout, this, [this] { showHeld(); });
     stack_->setContentsMargins(0, 0, 0, 0);
     tree_->setUniformRowHeights(true);  // long listings stay smooth
     tree_->setRootIsDecorated(false);
@@ -284,7 +366,6 @@ ContainerWidget::ContainerWidget(HWND hwnd, QWidget* parent)
 }
 
 void ContainerWidget::setUpView(QAbstractItemView* view) {
-    view->setModel(model_);
     // The core owns the selection; the view only shows it.
     view->setSelectionMode(QAbstractItemView::NoSelection);
     view->setEditTriggers(QAbstractItemView::NoEditTriggers);
@@ -304,71 +385,194 @@ void ContainerWidget::setUpView(QAbstractItemView* view) {
         SetPointerPosition(POINTL{global.x(), height - 1 - global.y()});
         WinPostMsg(hwnd_, WMP_CNRCONTEXTMENU, MPFROMLONG(static_cast<ULONG>(row)), nullptr);
     });
+}
+
+// Only the view on show holds the rows: a view lays out all of its rows again whenever rows are
+// appended, and a hidden one would do it for nothing, over and over, through a long listing.
+void ContainerWidget::attach(QAbstractItemView* view) {
+    if (view->model() == model_) {
+        return;
+    }
+    view->setModel(model_);
     // Keyboard moves of the cursor select as a click would; clicks report themselves.
-    connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex& current) {
-                if (applying_ || !current.isValid()) {
-                    return;
-                }
-                if (current.row() == clickedRow_) {
-                    clickedRow_ = -1;
-                    return;
-                }
-                // Only a key moves the marks: Qt also makes a row current when the view gets
-                // the focus, which must not mark anything.
-                if (!std::exchange(keyMoving_, false)) {
-                    return;
-                }
-                Qt::KeyboardModifiers modifiers = QApplication::keyboardModifiers();
-                if ((modifiers & Qt::ControlModifier) == 0) {
-                    select(current.row(), modifiers);
-                }
-            });
+    currentChanged_ = connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                              [this](const QModelIndex& current) {
+                                  if (applying_ || !current.isValid()) {
+                                      return;
+                                  }
+                                  if (current.row() == clickedRow_) {
+                                      clickedRow_ = -1;
+                                      return;
+                                  }
+                                  // Only a key moves the marks: Qt also makes a row current when
+                                  // the view gets the focus, which must not mark anything.
+                                  if (!std::exchange(keyMoving_, false)) {
+                                      return;
+                                  }
+                                  Qt::KeyboardModifiers modifiers =
+                                      QApplication::keyboardModifiers();
+                                  if ((modifiers & Qt::ControlModifier) == 0) {
+                                      select(current.row(), modifiers);
+                                  }
+                              });
+    if (view != tree_) {
+        return;
+    }
+    if (static_cast<int>(columnWidths_.size()) == model_->columnCount()) {
+        for (int column = 0; column < model_->columnCount(); ++column) {
+            tree_->setColumnWidth(column, columnWidths_[static_cast<std::size_t>(column)]);
+        }
+    } else {
+        fitColumns();
+    }
+}
+
+void ContainerWidget::detach(QAbstractItemView* view) {
+    if (view->model() != model_) {
+        return;
+    }
+    if (view == tree_) {
+        // The widths the columns were given, or that the user set, come back with the rows.
+        columnWidths_.clear();
+        for (int column = 0; column < model_->columnCount(); ++column) {
+            columnWidths_.push_back(tree_->columnWidth(column));
+        }
+    }
+    disconnect(currentChanged_);
+    view->setModel(nullptr);
 }
 
 QAbstractItemView* ContainerWidget::currentView() const {
     return static_cast<QAbstractItemView*>(stack_->currentWidget());
 }
 
-void ContainerWidget::apply(const ContainerSnapshot& snapshot) {
+void ContainerWidget::apply(ContainerSnapshot snapshot) {
+    // The list views lay out every item again for each batch of appended rows: while one shows,
+    // appended rows are held back and shown together, at most once per interval that grows with
+    // the rows (so that laying them out stays a small share of the time, however many there are).
+    const bool appendOnly =
+        !snapshot.reset && snapshot.order.empty() && (snapshot.viewAttributes & CV_DETAIL) == 0 &&
+        (snapshot.viewAttributes == attributes_) && model_->sameColumns(snapshot.columns);
+    const std::size_t shown = static_cast<std::size_t>(model_->rowCount());
+    if (held_ && appendOnly && snapshot.firstRow == held_->firstRow + held_->rows.size()) {
+        for (std::size_t i = 0; i < snapshot.rows.size(); ++i) {
+            held_->rows.appendFrom(snapshot.rows, i);
+        }
+        if (!snapshot.selection.empty()) {
+            held_->selection = std::move(snapshot.selection);
+        }
+        return;
+    }
+    showHeld();
+    const auto interval = std::chrono::milliseconds(kHoldAtLeastMs + static_cast<long long>(shown) /
+                                                                         kRowsPerHeldMillisecond);
+    const auto since = std::chrono::steady_clock::now() - appendedAt_;
+    if (appendOnly && snapshot.firstRow == shown && since < interval) {
+        held_ = std::make_unique<ContainerSnapshot>(std::move(snapshot));
+        holdTimer_->start(static_cast<int>(
+            std::chrono::ceil<std::chrono::milliseconds>(interval - since).count()));
+        return;
+    }
+    if (!snapshot.rows.empty()) {
+        appendedAt_ = std::chrono::steady_clock::now();
+    }
+    showReport(std::move(snapshot));
+}
+
+void ContainerWidget::showHeld() {
+    holdTimer_->stop();
+    if (held_) {
+        std::unique_ptr<ContainerSnapshot> held = std::move(held_);
+        appendedAt_ = std::chrono::steady_clock::now();
+        showReport(std::move(*held));
+    }
+}
+
+void ContainerWidget::showReport(ContainerSnapshot snapshot) {
     applying_ = true;
     const int before = model_->rowCount();
-    model_->apply(snapshot);
+    const int firstChanged =
+        snapshot.reset ? 0 : static_cast<int>(std::min<std::size_t>(snapshot.firstRow, before));
+    const bool rowsChanged = snapshot.reset || !snapshot.rows.empty() ||
+                             snapshot.firstRow < static_cast<std::size_t>(before);
+    const ULONG attributes = snapshot.viewAttributes;
+    model_->apply(std::move(snapshot));
     const int after = model_->rowCount();
 
-    // The widest record text: from the new rows, or from all when rows went away.
-    auto* delegate = static_cast<RowDelegate*>(list_->itemDelegate());
-    const QFontMetrics metrics = list_->fontMetrics();
-    const bool fromAll = snapshot.reset || after < before;
-    QString widest = fromAll ? QString() : delegate->widestText();
-    int widestWidth = metrics.horizontalAdvance(widest);
-    auto consider = [&](QString text) {
-        if (int width = metrics.horizontalAdvance(text); width > widestWidth) {
-            widest = std::move(text);
-            widestWidth = width;
-        }
-    };
-    if (fromAll) {
-        for (int row = 0; row < after; ++row) {
-            consider(model_->index(row, 0).data(ContainerRowModel::RecordTextRole).toString());
-        }
-    } else {
-        for (const ContainerRow& row : snapshot.rows) {
-            consider(QString::fromStdString(row.text));
-        }
-    }
-    if (widest != delegate->widestText()) {
-        delegate->setWidestText(widest);
-        if (currentView() == list_ && after <= before) {
-            list_->doItemsLayout();  // inserted rows lay the items out again by themselves
+    // The list views size their items for the widest record text. The details view needs no
+    // such measure: with a million rows it would hold up the screen for seconds, so it is taken
+    // only when a list view shows (a new order changes no text).
+    if (rowsChanged) {
+        if ((attributes & CV_DETAIL) != 0) {
+            widestKnown_ = false;
+        } else if (widestKnown_ && firstChanged == before && after >= before) {
+            measureWidest(before);
+        } else {
+            measureWidest(0);
         }
     }
 
     if (after > before && before < kFitColumnsBelowRows) {
-        fitColumns();
+        if (tree_->model() == model_) {
+            fitColumns();
+        } else {
+            columnWidths_.clear();  // fitted when the details view shows
+        }
     }
-    showView(snapshot.viewAttributes);
+    showView(attributes);
     applying_ = false;
+}
+
+// Shaping every record text would take seconds for a million rows: a text's width is taken as
+// the sum of its characters' advances (measured once per character), and only the widest text
+// by that sum is measured whole. Kerning makes a text at most a little narrower than the sum, so
+// the items keep room for the sum.
+int ContainerWidget::estimateWidth(std::string_view text, const QFontMetrics& metrics) {
+    int width = 0;
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= advances_.size()) {
+            return metrics.horizontalAdvance(
+                QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        }
+        int& advance = advances_[byte];
+        if (advance < 0) {
+            advance = metrics.horizontalAdvance(QChar(byte));
+        }
+        width += advance;
+    }
+    return width;
+}
+
+void ContainerWidget::measureWidest(int from) {
+    auto* delegate = static_cast<RowDelegate*>(list_->itemDelegate());
+    const QFontMetrics metrics = list_->fontMetrics();
+    if (list_->font() != advancesFont_) {
+        advances_.fill(-1);
+        advancesFont_ = list_->font();
+        from = 0;
+    }
+    int best = from == 0 ? -1 : widestEstimate_;
+    int bestRow = -1;
+    for (int row = from; row < model_->rowCount(); ++row) {
+        if (int width = estimateWidth(model_->recordTextView(row), metrics); width > best) {
+            best = width;
+            bestRow = row;
+        }
+    }
+    widestKnown_ = true;
+    if (from != 0 && bestRow < 0) {
+        return;  // none wider than before
+    }
+    QString widest = bestRow >= 0 ? model_->recordText(bestRow) : QString();
+    widestEstimate_ = std::max(best, 0);
+    const int slack = std::max(0, widestEstimate_ - metrics.horizontalAdvance(widest));
+    if (widest != delegate->widestText() || slack != delegate->widestSlack()) {
+        delegate->setWidestText(widest, slack);
+        if (currentView() == list_) {
+            list_->doItemsLayout();
+        }
+    }
 }
 
 void ContainerWidget::fitColumns() {
@@ -389,11 +593,15 @@ void ContainerWidget::showView(ULONG attributes) {
     }
     attributes_ = attributes;
     if ((attributes & CV_DETAIL) != 0) {
+        detach(list_);
+        attach(tree_);
         tree_->header()->setVisible((attributes & CA_DETAILSVIEWTITLES) != 0);
         stack_->setCurrentWidget(tree_);
         setFocusProxy(tree_);
         return;
     }
+    detach(tree_);
+    attach(list_);
     const bool named = (attributes & (CV_NAME | CV_TEXT)) != 0;
     list_->setViewMode(named ? QListView::ListMode : QListView::IconMode);
     // Every property the modes differ in is set each time: once set, QListView keeps it through
@@ -408,6 +616,9 @@ void ContainerWidget::showView(ULONG attributes) {
         list_->setWrapping(true);
     }
     static_cast<RowDelegate*>(list_->itemDelegate())->setShowIcon((attributes & CV_TEXT) == 0);
+    if (!widestKnown_) {
+        measureWidest(0);
+    }
     // Shown first: the stack sizes only its current widget, and the items are laid out for the
     // size the view has now, not the one it had when it was last shown.
     stack_->setCurrentWidget(list_);

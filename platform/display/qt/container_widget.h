@@ -4,7 +4,14 @@
 #pragma once
 
 #include <QAbstractTableModel>
+#include <QFont>
+#include <QFontMetrics>
 #include <QWidget>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string_view>
 #include <vector>
 
 #include "platform/display/display.h"
@@ -12,6 +19,7 @@
 class QAbstractItemView;
 class QListView;
 class QStackedLayout;
+class QTimer;
 class QTreeView;
 
 namespace kelvo {
@@ -30,10 +38,14 @@ class ContainerRowModel : public QAbstractTableModel {
     using QAbstractTableModel::QAbstractTableModel;
 
     // Applies a report: appended rows are inserted, replaced ones changed in place, so the views
-    // keep their scroll position and long listings stay cheap.
-    void apply(const ContainerSnapshot& snapshot);
+    // keep their scroll position and long listings stay cheap; a new order moves no row's texts.
+    void apply(ContainerSnapshot snapshot);
     // Marks changed without their rows; only the rows whose mark changed are repainted.
     void applySelection(const std::vector<bool>& selection);
+    // The record text of a row.
+    QString recordText(int row) const;
+    std::string_view recordTextView(int row) const;  // UTF-8, as the core sent it
+    bool sameColumns(const std::vector<ContainerColumn>& columns) const;
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -41,8 +53,14 @@ class ContainerRowModel : public QAbstractTableModel {
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
   private:
+    std::size_t stored(int row) const { return order_[static_cast<std::size_t>(row)]; }
+    // Replaces the rows from `from` on with the report's.
+    void replaceRows(std::size_t from, ContainerRows rows);
+
     std::vector<ContainerColumn> columns_;
-    std::vector<ContainerRow> rows_;
+    // The rows as they came; order_[i] is the stored row shown at row i.
+    ContainerRows rows_;
+    std::vector<std::uint32_t> order_;
 };
 
 class ContainerWidget : public QWidget {
@@ -51,7 +69,7 @@ class ContainerWidget : public QWidget {
   public:
     ContainerWidget(HWND hwnd, QWidget* parent);
 
-    void apply(const ContainerSnapshot& snapshot);
+    void apply(ContainerSnapshot snapshot);
 
     QTreeView* treeView() const { return tree_; }
     QListView* listView() const { return list_; }
@@ -63,8 +81,17 @@ class ContainerWidget : public QWidget {
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
+    // Shows a report at once.
+    void showReport(ContainerSnapshot snapshot);
+    // Shows the appended rows held back, if any.
+    void showHeld();
     void setUpView(QAbstractItemView* view);
+    void attach(QAbstractItemView* view);
+    void detach(QAbstractItemView* view);
     void fitColumns();
+    // Sizes the list views' items for the widest record text from row `from` on (0: all).
+    void measureWidest(int from);
+    int estimateWidth(std::string_view text, const QFontMetrics& metrics);
     void showView(ULONG attributes);
     void select(int row, Qt::KeyboardModifiers modifiers);
     void enter(int row);
@@ -74,10 +101,19 @@ class ContainerWidget : public QWidget {
     QTreeView* tree_;
     QListView* list_;
     QStackedLayout* stack_;
-    ULONG attributes_ = ~0u;  // none shown yet
-    bool applying_ = false;   // the core's report is being shown
-    int clickedRow_ = -1;     // the row a click just made current
-    bool keyMoving_ = false;  // a key press is being handled by the view
+    QTimer* holdTimer_;
+    std::unique_ptr<ContainerSnapshot> held_;  // appended rows not shown yet
+    std::chrono::steady_clock::time_point appendedAt_;
+    ULONG attributes_ = ~0u;   // none shown yet
+    bool widestKnown_ = true;  // the list views' item size is measured for the rows there are
+    bool applying_ = false;    // the core's report is being shown
+    int clickedRow_ = -1;      // the row a click just made current
+    bool keyMoving_ = false;   // a key press is being handled by the view
+    QMetaObject::Connection currentChanged_;  // of the view that holds the rows
+    std::vector<int> columnWidths_;           // the details view's, while it holds no rows
+    std::array<int, 128> advances_{};         // of the list views' font, -1 when not measured
+    QFont advancesFont_;
+    int widestEstimate_ = 0;
 };
 
 }  // namespace kelvo

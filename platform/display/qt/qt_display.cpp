@@ -243,12 +243,12 @@ void QtDisplay::listSelection(HWND hwnd, LONG index) {
 
 void QtDisplay::containerChanged(HWND hwnd, ContainerSnapshot snapshot) {
     // Moved into the lambda, and with it into Qt's event: the rows are never copied.
-    QueueOnGuiThread(this, [this, hwnd, snapshot = std::move(snapshot)] {
+    QueueOnGuiThread(this, [this, hwnd, snapshot = std::move(snapshot)]() mutable {
         WindowEntry* entry = find(hwnd);
         auto* container =
             entry != nullptr ? qobject_cast<ContainerWidget*>(entry->widget) : nullptr;
         if (container != nullptr) {
-            container->apply(snapshot);
+            container->apply(std::move(snapshot));
         }
     });
 }

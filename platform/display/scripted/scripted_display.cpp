@@ -275,8 +275,22 @@ void ScriptedDisplay::containerChanged(HWND hwnd, ContainerSnapshot snapshot) {
             w.viewAttributes = snapshot.viewAttributes;
             w.iconSize = snapshot.iconSize;
             w.columns = snapshot.columns;
+            const bool ordered =
+                !snapshot.order.empty() && snapshot.order.size() == w.rows.size() &&
+                std::all_of(snapshot.order.begin(), snapshot.order.end(),
+                            [&w](std::uint32_t from) { return from < w.rows.size(); });
+            if (ordered) {
+                std::vector<ContainerRow> sorted;
+                sorted.reserve(w.rows.size());
+                for (std::uint32_t from : snapshot.order) {
+                    sorted.push_back(std::move(w.rows[from]));
+                }
+                w.rows = std::move(sorted);
+            }
             w.rows.resize(std::min(w.rows.size(), snapshot.firstRow));
-            w.rows.insert(w.rows.end(), snapshot.rows.begin(), snapshot.rows.end());
+            for (std::size_t i = 0; i < snapshot.rows.size(); ++i) {
+                w.rows.push_back(snapshot.rows[i]);
+            }
             for (std::size_t i = 0; i < snapshot.selection.size() && i < w.rows.size(); ++i) {
                 w.rows[i].selected = snapshot.selection[i];
             }
