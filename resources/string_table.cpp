@@ -8,7 +8,7 @@ namespace kelvo {
 namespace {
 
 constexpr ULONG kFirstStringId = 3001;
-constexpr ULONG kLastStringId = 3055;
+constexpr ULONG kLastStringId = 3060;
 
 // Leading and trailing blanks are part of the texts: callers concatenate them with numbers.
 constexpr std::array kStringTable = {
@@ -70,6 +70,13 @@ constexpr std::array kStringTable = {
     StringResource{3053, "What it wrote last:"},
     StringResource{3054, "... and "},
     StringResource{3055, " more lines"},
+    StringResource{3056, "The comment was not saved: zip would end it at line "},
+    StringResource{3057, ", which holds only a period. Change that line and save again."},
+    StringResource{3058, "The comment was not saved: stored with its line ends it takes "},
+    StringResource{3059,
+                   " bytes, and an archive comment holds at most 65535. Shorten it and save "
+                   "again."},
+    StringResource{3060, "The comment was not saved:"},
 };
 
 // Strictly increasing ids from the first to the last, one entry each, means no id is missing.

@@ -6,6 +6,8 @@
 #include "catalogue/comparators.h"
 #include "catalogue/container_view.h"
 #include "catalogue/marking.h"
+#include "comment/comment_editor.h"
+#include "comment/comment_text.h"
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
@@ -32,6 +34,8 @@
 #include "shell/status_line.h"
 #include "shell/toolbar.h"
 #include "shell/window_hints.h"
+#include "viewer/member_text.h"
+#include "viewer/member_viewer.h"
 
 namespace kelvo {
 
@@ -76,6 +80,9 @@ void CloseMainClient(HWND client) {
                MPFROM2SHORT(0, CMA_FREE));
     ReleaseData(client);
     WinPostMsg(AppGlobals.hwndListing, WM_CLOSE, nullptr, nullptr);
+    // Open viewers and the comment editor end with the program, unasked.
+    EndViewers();
+    EndCommentEditor();
 }
 
 }  // namespace
@@ -94,6 +101,8 @@ MRESULT MainSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 case CN_ENTER:
                     if (AppGlobals.cViewers > 1) {
                         DosBeep(1000, 300);  // two viewers are open already
+                    } else {
+                        StartViewer(hwnd);
                     }
                     break;
                 case CN_CONTEXTMENU:
@@ -149,6 +158,15 @@ MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             break;
         case UM_RELIST:
             StartListing();
+            break;
+        case UM_VIEWMEMBER:
+            ServeMemberText(mp1);
+            break;
+        case UM_READCOMMENT:
+            ServeReadComment(mp1);
+            break;
+        case UM_WRITECOMMENT:
+            ServeWriteComment(mp1, mp2);
             break;
         case UM_LISTINGPROGRESS:
         case UM_LISTINGDONE:

@@ -20,7 +20,7 @@ struct ExpectedString {
 };
 
 // Written out independently of the table so a wrong or missing text shows up here.
-constexpr std::array<ExpectedString, 55> kExpected = {{
+constexpr std::array<ExpectedString, 60> kExpected = {{
     {3001, "Kelvo"},
     {3002, "*"},
     {3003, "KELVO.HLP"},
@@ -78,6 +78,11 @@ constexpr std::array<ExpectedString, 55> kExpected = {{
     {3053, "What it wrote last:"},
     {3054, "... and "},
     {3055, " more lines"},
+    {3056, "The comment was not saved: zip would end it at line "},
+    {3057, ", which holds only a period. Change that line and save again."},
+    {3058, "The comment was not saved: stored with its line ends it takes "},
+    {3059, " bytes, and an archive comment holds at most 65535. Shorten it and save again."},
+    {3060, "The comment was not saved:"},
 }};
 
 constexpr LONG kLoadedStringSize = 200;  // the program's buffer for loaded strings
@@ -96,7 +101,7 @@ TEST(StringTable, EveryStringHasItsExactText) {
 }
 
 TEST(StringTable, IdsOutsideTheTableAreUnknown) {
-    for (const ULONG id : {0u, 1u, 3000u, 3056u, 4000u, 0xFFFFFFFFu}) {
+    for (const ULONG id : {0u, 1u, 3000u, 3061u, 4000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(FindStringResource(NULLHANDLE, id).empty());
     }
