@@ -114,9 +114,9 @@ TEST_F(QtViewerTest, AViewerShowsTheMemberAndCopiesTheUsersSelection) {
     EXPECT_GT(clipboard->width(), 0);
 
     QGuiApplication::clipboard()->setText("before");
-    SelectInWidget(text, 3, 10);  // "ße\nsec"
+    SelectInWidget(text, 3, 10);  // "ße\nseco": bytes 4 to 12 of the core's text
     clipboard->click();
-    EXPECT_TRUE(WaitUntil([] { return QGuiApplication::clipboard()->text() == "ße\nsec"; }))
+    EXPECT_TRUE(WaitUntil([] { return QGuiApplication::clipboard()->text() == "ße\nseco"; }))
         << QGuiApplication::clipboard()->text().toStdString();
     viewer->close();
     EXPECT_TRUE(WaitUntil([] { return AppGlobals.cViewers == 0; }));
