@@ -4,7 +4,7 @@
 
 #include <QApplication>
 #include <QClipboard>
-#include <QFontInfo>
+#include <QFontDatabase>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -101,7 +101,10 @@ TEST_F(QtViewerTest, AViewerShowsTheMemberAndCopiesTheUsersSelection) {
     EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::NoWrap);
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "notes.txt");
-    EXPECT_TRUE(QFontInfo(text->font()).fixedPitch());
+    // "System Monospaced" and "Courier" are the desktop's fixed font.
+    const QString fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont).family();
+    EXPECT_EQ(text->font().family(), fixed);
+    EXPECT_EQ(list->font().family(), fixed);
     EXPECT_EQ(text->font().pointSize(), 10);
     EXPECT_EQ(list->font().pointSize(), 8);
     QPushButton* clipboard = nullptr;

@@ -36,6 +36,15 @@ std::size_t Utf8Length(QStringView text) {
     return bytes;
 }
 
+// Whether the widget shows `text` already; a length that differs answers without copying a
+// large document out.
+bool ShowsText(QPlainTextEdit* mle, const QString& text) {
+    if (mle->document()->characterCount() != text.size() + 1) {
+        return false;
+    }
+    return mle->toPlainText() == text;
+}
+
 void UserText(WindowEntries& windows, HWND hwnd, const QString& text) {
     WindowEntry* entry = FindEntry(windows, hwnd);
     if (entry == nullptr) {
@@ -72,6 +81,8 @@ QWidget* CreateMle(const WindowInfo& info, QWidget* parentWidget, QObject* displ
     auto* mle = new QPlainTextEdit(parentWidget);
     mle->setPlainText(QString::fromStdString(info.text));
     mle->setReadOnly((info.style & MLS_READONLY) != 0);
+    // A read-only field's text only ever changes as a whole: nothing to undo.
+    mle->setUndoRedoEnabled((info.style & MLS_READONLY) == 0);
     mle->setLineWrapMode((info.style & MLS_WORDWRAP) != 0 ? QPlainTextEdit::WidgetWidth
                                                           : QPlainTextEdit::NoWrap);
     mle->setVerticalScrollBarPolicy((info.style & MLS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded
@@ -98,7 +109,7 @@ void ShowFieldText(WindowEntry& entry, std::string text) {
     if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && edit->text() != shown) {
         edit->setText(shown);
     } else if (auto* mle = qobject_cast<QPlainTextEdit*>(widget);
-               mle != nullptr && mle->toPlainText() != shown) {
+               mle != nullptr && !ShowsText(mle, shown)) {
         int scroll = mle->verticalScrollBar()->value();
         int position = mle->textCursor().position();
         const auto length = static_cast<int>(shown.size());
