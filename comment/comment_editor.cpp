@@ -47,9 +47,9 @@ void SetFont(HWND hwnd, const std::string& font) {
 void SetUpEditor(HWND client, std::string archive) {
     auto data = std::make_unique<CommentEditorData>();
     data->archive = std::move(archive);
-    data->textArea =
-        WinCreateWindow(client, WC_MLE, nullptr, WS_VISIBLE | MLS_VSCROLL | MLS_HSCROLL, 0, 0, 0, 0,
-                        client, HWND_TOP, viewer_id::kCommentText, nullptr, nullptr);
+    data->textArea = WinCreateWindow(
+        client, WC_MLE, nullptr, WS_VISIBLE | MLS_VSCROLL | MLS_HSCROLL | MLS_READONLY, 0, 0, 0, 0,
+        client, HWND_TOP, viewer_id::kCommentText, nullptr, nullptr);
     SetFont(data->textArea, ProgramSettings().commentTextFont);
     LONG white = CLR_WHITE;
     WinSetPresParam(data->textArea, PP_BACKGROUNDCOLORINDEX, sizeof white, &white);

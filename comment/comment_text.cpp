@@ -122,6 +122,8 @@ void ReadComment(HWND textArea, const std::string& archive) {
         run.Finish();
     }
     WinSendMsg(textArea, MLM_SETCHANGED, MPFROMLONG(FALSE), nullptr);
+    // Typing before the comment had arrived would be lost under it: the area opens read-only.
+    WinSendMsg(textArea, MLM_SETREADONLY, MPFROMLONG(FALSE), nullptr);
 }
 
 void WriteComment(HWND textArea, CommentWrite& write) {

@@ -29,8 +29,8 @@ ToolCommand ReadCommentCommand(const std::string& archive);
 // "zip -z -q ARCHIVE" reading the comment from the list file, both output streams merged.
 ToolCommand WriteCommentCommand(const std::string& archive, const std::string& listFile);
 
-// Fills the text area with the comment as unzip prints it after its header line, and marks it
-// unchanged.
+// Fills the text area with the comment as unzip prints it after its header line, marks it
+// unchanged, and makes it editable.
 void ReadComment(HWND textArea, const std::string& archive);
 
 // Writes the text area's text as the comment, unless zip could not store it as it is; reads

@@ -150,8 +150,9 @@ TEST_F(QtViewerTest, TheCommentEditorHasItsMenuAndSavesWhatWasTyped) {
     ASSERT_TRUE(WaitUntil([&] { return (editor = WindowTitled("Edit Comment - ")) != nullptr; }));
     auto* text = editor->findChild<QPlainTextEdit*>();
     ASSERT_NE(text, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return text->toPlainText() == "first line\nsecond\n"; }));
-    EXPECT_FALSE(text->isReadOnly());
+    // Editable once the comment has arrived.
+    EXPECT_TRUE(WaitUntil(
+        [&] { return text->toPlainText() == "first line\nsecond\n" && !text->isReadOnly(); }));
     auto* menu = editor->findChild<QMenuBar*>();
     ASSERT_NE(menu, nullptr);
     QStringList top;

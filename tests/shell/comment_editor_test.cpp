@@ -58,12 +58,11 @@ class CommentEditorTest : public ProgramFixture {
     bool changed(HWND mle) const {
         return WinSendMsg(mle, MLM_QUERYCHANGED, nullptr, nullptr) != nullptr;
     }
-    // Waits until the text area holds the comment read (an empty one changes nothing on the
-    // screen: wait for the read to have run instead).
+    // Waits until the text area holds the comment read: it is editable once the read is over.
     bool waitForRead(HWND mle, const std::string& text) {
-        return Until(display, [&](const Screen&) {
-            return shownText(mle) == text &&
-                   WinQueryWindowTextLength(mle) == static_cast<LONG>(text.size());
+        return Until(display, [&](const Screen& s) {
+            const ScreenWindow* w = s.find(mle);
+            return w != nullptr && !w->readOnly && w->text == text;
         });
     }
     void save(HWND frame) { display.chooseMenuItem(menuOf(frame), menu_id::kCommentSave); }
@@ -101,7 +100,6 @@ TEST_F(CommentEditorTest, NoCommentOpensEmptyAndUnchangedAndClosesWithoutAsking)
     ASSERT_NE(mle, 0u);
     EXPECT_TRUE(waitForRead(mle, ""));
     EXPECT_FALSE(changed(mle));
-    EXPECT_FALSE(display.screen().find(mle)->readOnly);
     // Only one editor at a time: every way to a second is off while it is open.
     EXPECT_TRUE(Until(display, [&](const Screen&) { return !commentOffered(); }));
     const HWND mainMenu = WinWindowFromID(AppGlobals.hwndFrame, FID_MENU);

@@ -149,6 +149,7 @@ void ShowReadOnly(QWidget* widget, bool readOnly) {
         edit->setReadOnly(readOnly);
     } else if (auto* mle = qobject_cast<QPlainTextEdit*>(widget)) {
         mle->setReadOnly(readOnly);
+        mle->setUndoRedoEnabled(!readOnly);
     }
 }
 
