@@ -82,6 +82,16 @@ inline constexpr USHORT kMainHelpSubtable = 4000;
 // The main frame's resources (menu, accelerators, icon) share one id.
 inline constexpr USHORT kMainFrameResources = 4000;
 
+// The member viewer's and the comment editor's windows.
+namespace viewer_id {
+inline constexpr USHORT kFrame = 4001;
+inline constexpr USHORT kText = 1;     // the text area
+inline constexpr USHORT kMembers = 1;  // the member list
+inline constexpr USHORT kClipboard = 2991;
+inline constexpr USHORT kHelp = 2000;
+inline constexpr USHORT kCommentText = 1;  // the comment editor's text area
+}  // namespace viewer_id
+
 // Dialog templates and the ids of their controls.
 namespace dialog_id {
 inline constexpr USHORT kExtract = 2100;
@@ -121,7 +131,7 @@ inline constexpr USHORT kProductInfo = 2990;
 inline constexpr USHORT kProductInfoIcon = 4000;  // the blinking icon's static
 }  // namespace dialog_id
 
-// The string table, 3001 to 3055.
+// The string table, 3001 to 3060.
 namespace text_id {
 inline constexpr USHORT kProgramName = 3001;
 inline constexpr USHORT kAllFiles = 3002;
@@ -181,8 +191,14 @@ inline constexpr USHORT kMoreLinesBefore = 3054;
 inline constexpr USHORT kMoreLinesAfter = 3055;
 // An add refused because a chosen name holds a line break.
 inline constexpr USHORT kNameWithLineBreak = 3056;
+// Why a comment cannot be saved as it is, and the header above the archiver's own message.
+inline constexpr USHORT kCommentDotLine = 3057;
+inline constexpr USHORT kCommentDotLineEnd = 3058;
+inline constexpr USHORT kCommentTooLong = 3059;
+inline constexpr USHORT kCommentTooLongEnd = 3060;
+inline constexpr USHORT kCommentNotSaved = 3061;
 inline constexpr USHORT kFirst = kProgramName;
-inline constexpr USHORT kLast = kNameWithLineBreak;
+inline constexpr USHORT kLast = kCommentNotSaved;
 }  // namespace text_id
 
 // Panels of the help library.

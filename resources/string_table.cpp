@@ -8,7 +8,7 @@ namespace kelvo {
 namespace {
 
 constexpr ULONG kFirstStringId = 3001;
-constexpr ULONG kLastStringId = 3056;
+constexpr ULONG kLastStringId = 3061;
 
 // Leading and trailing blanks are part of the texts: callers concatenate them with numbers.
 constexpr std::array kStringTable = {
@@ -73,6 +73,13 @@ constexpr std::array kStringTable = {
     StringResource{3056,
                    "zip reads one name per line, so a name holding a line break cannot be added. "
                    "Nothing was added. The name: "},
+    StringResource{3057, "The comment was not saved: zip would end it at line "},
+    StringResource{3058, ", which holds only a period. Change that line and save again."},
+    StringResource{3059, "The comment was not saved: stored with its line ends it takes "},
+    StringResource{3060,
+                   " bytes, and an archive comment holds at most 65535. Shorten it and save "
+                   "again."},
+    StringResource{3061, "The comment was not saved:"},
 };
 
 // Strictly increasing ids from the first to the last, one entry each, means no id is missing.

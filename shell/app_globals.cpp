@@ -24,6 +24,9 @@ void ResetAppGlobals() {
     for (auto& frame : g.hwndViewFrame) {
         frame = 0;
     }
+    for (auto& taken : g.viewerSlotTaken) {
+        taken = false;
+    }
     g.hwndCommentFrame = 0;
     g.listingGeneration = 0;
     g.szNewArchive.clear();

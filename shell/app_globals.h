@@ -34,6 +34,8 @@ struct AppGlobalsRecord {
     std::array<std::atomic<HWND>, kToolButtonCount> hwndToolButton{};
     PFNWP pfnPrevClientProc = nullptr;  // main thread only
     std::array<std::atomic<HWND>, 2> hwndViewFrame{};
+    // A viewer's slot is taken from its View command until its window closes.
+    std::array<std::atomic<bool>, 2> viewerSlotTaken{};
     std::atomic<HWND> hwndCommentFrame{0};
     // Raised on the main thread whenever the container is to show something else (a new
     // listing, Close, a new archive); a listing of an older number is read to its end and

@@ -2,11 +2,13 @@
 
 #include <array>
 
+#include "comment/comment_editor.h"
 #include "operations/add_command.h"
 #include "operations/delete_members.h"
 #include "platform/core/constants.h"
 #include "resources/resource_ids.h"
 #include "shell/command_handlers.h"
+#include "viewer/member_viewer.h"
 
 namespace kelvo {
 
@@ -39,9 +41,9 @@ constexpr std::array kCommands = std::to_array<Command>({
     {"Delete members", m::kDeleteMembers, m::kEdit, 0, true, b::kDeleteMembers, VK_F7,
      p::kDeleteMembers, O::kMarked, C::kNever, 0, S::kWindow, DeleteMembers},
     {"View", m::kView, m::kEdit, 0, true, b::kView, VK_F8, p::kView, O::kMarkedViewerFree,
-     C::kNever, 0, S::kWindow, NotBuiltYet},
+     C::kNever, 0, S::kWindow, StartViewer},
     {"Edit comment", m::kEditComment, m::kEdit, m::kPopupEditComment, false, b::kEditComment, 0,
-     p::kComment, O::kOpenCommentFree, C::kNever, 0, S::kWindow, NotBuiltYet},
+     p::kComment, O::kOpenCommentFree, C::kNever, 0, S::kWindow, StartCommentEditor},
     {"Mark all", m::kMarkAll, m::kMark, 0, false, b::kMarkAll, 0, p::kMarkAll, O::kRecords,
      C::kNever, 0, S::kWindow, MarkAllCommand},
     {"Mark choice", m::kMarkChoice, m::kMark, 0, false, b::kMarkChoice, 0, p::kMarkChoice,

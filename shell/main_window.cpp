@@ -6,6 +6,8 @@
 #include "catalogue/comparators.h"
 #include "catalogue/container_view.h"
 #include "catalogue/marking.h"
+#include "comment/comment_editor.h"
+#include "comment/comment_text.h"
 #include "operations/add_command.h"
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/container_api.h"
@@ -33,6 +35,8 @@
 #include "shell/status_line.h"
 #include "shell/toolbar.h"
 #include "shell/window_hints.h"
+#include "viewer/member_text.h"
+#include "viewer/member_viewer.h"
 
 namespace kelvo {
 
@@ -77,6 +81,9 @@ void CloseMainClient(HWND client) {
                MPFROM2SHORT(0, CMA_FREE));
     ReleaseData(client);
     WinPostMsg(AppGlobals.hwndListing, WM_CLOSE, nullptr, nullptr);
+    // Open viewers and the comment editor end with the program, unasked.
+    EndViewers();
+    EndCommentEditor();
 }
 
 }  // namespace
@@ -95,6 +102,8 @@ MRESULT MainSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 case CN_ENTER:
                     if (AppGlobals.cViewers > 1) {
                         DosBeep(1000, 300);  // two viewers are open already
+                    } else {
+                        StartViewer(hwnd);
                     }
                     break;
                 case CN_CONTEXTMENU:
@@ -155,6 +164,15 @@ MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             AddDroppedFiles(
                 std::unique_ptr<AddDropList>(static_cast<AddDropList*>(PVOIDFROMMP(mp1))));
             return nullptr;
+        case UM_VIEWMEMBER:
+            ServeMemberText(mp1);
+            break;
+        case UM_READCOMMENT:
+            ServeReadComment(mp1);
+            break;
+        case UM_WRITECOMMENT:
+            ServeWriteComment(mp1, mp2);
+            break;
         case UM_LISTINGPROGRESS:
         case UM_LISTINGDONE:
         case UM_LISTINGWITHDRAWN:

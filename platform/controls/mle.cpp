@@ -55,6 +55,15 @@ void ShowText(HWND hwnd, Window& w) {
     }
 }
 
+// The user selects in the screen's widget: the clipboard commands work on that selection.
+void TakeScreenSelection(HWND hwnd, Window& w) {
+    std::size_t anchor = 0;
+    std::size_t cursor = 0;
+    if (w.mirrored && CurrentDisplay().fieldSelection(hwnd, anchor, cursor)) {
+        DataOf(w).selection = TextSelection{anchor, cursor};
+    }
+}
+
 // A change the user made: the owner hears of it last (it may destroy the field).
 MRESULT UserChanged(HWND hwnd, Window& w) {
     DataOf(w).changed = true;
@@ -198,6 +207,7 @@ MRESULT MleWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return MRFROMLONG(TRUE);
         }
         case MLM_QUERYSEL: {
+            TakeScreenSelection(hwnd, *w);
             const TextSelection& s = CurrentSelection(*w);
             switch (LONGFROMMP(mp1)) {
                 case kMinSel:
@@ -233,12 +243,16 @@ MRESULT MleWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case MLM_QUERYREADONLY:
             return MRFROMLONG(IsReadOnly(kEditing, *w) ? TRUE : FALSE);
         case MLM_CUT:
+            TakeScreenSelection(hwnd, *w);
             return EditByClipboard(kEditing, hwnd, *w, ClipboardCommand::Cut);
         case MLM_COPY:
+            TakeScreenSelection(hwnd, *w);
             return EditByClipboard(kEditing, hwnd, *w, ClipboardCommand::Copy);
         case MLM_PASTE:
+            TakeScreenSelection(hwnd, *w);
             return EditByClipboard(kEditing, hwnd, *w, ClipboardCommand::Paste);
         case MLM_CLEAR:
+            TakeScreenSelection(hwnd, *w);
             return EditByClipboard(kEditing, hwnd, *w, ClipboardCommand::Clear);
         default:
             return WinDefWindowProc(hwnd, msg, mp1, mp2);

@@ -197,6 +197,13 @@ class Display {
     virtual std::string clipboardText();
     virtual void setClipboardText(const std::string& text);
 
+    // A multi-line field's selection as the user left it in the screen's widget, as byte offsets
+    // into its text (anchor, then cursor); false when the display keeps none and the core's own
+    // selection stands. A display may make the caller wait for it.
+    virtual bool fieldSelection(HWND, std::size_t& /*anchor*/, std::size_t& /*cursor*/) {
+        return false;
+    }
+
     // Measuring: the font is a presentation-parameter font text such as "10.Helv", or empty for
     // the default font.
     virtual FontMetrics fontMetrics(const std::string& font);

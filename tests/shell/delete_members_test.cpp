@@ -17,6 +17,7 @@
 #include "platform/core/control_constants.h"
 #include "tests/shell/kelvo_run.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/read_only_folder.h"
 
 namespace kelvo::testing {
 namespace {
@@ -230,44 +231,6 @@ TEST_F(DeleteMembersTest, EveryPlaceOfTheCommandAsksFirstAndNoDeletesNothing) {
         EXPECT_EQ(Members(archive).count(c.member), 0u);
     }
 }
-
-// A folder zip cannot write in: a read-only mount, or an immutable folder (root may write
-// anywhere else).
-class ReadOnlyFolder {
-  public:
-    explicit ReadOnlyFolder(const std::string& path, const std::string& archive) : path_(path) {
-        std::filesystem::create_directories(path);
-        if (::mount("tmpfs", path.c_str(), "tmpfs", 0, "size=4m") == 0) {
-            mounted_ = true;
-            std::filesystem::copy_file(archive, path + "/a.zip");
-            if (::mount("tmpfs", path.c_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4m") == 0) {
-                how_ = "read-only mount";
-                return;
-            }
-            return;
-        }
-        std::filesystem::copy_file(archive, path + "/a.zip");
-        if (std::system(("chattr +i '" + path + "' 2>/dev/null").c_str()) == 0) {
-            immutable_ = true;
-            how_ = "immutable folder";
-        }
-    }
-    ~ReadOnlyFolder() {
-        if (mounted_) {
-            ::umount2(path_.c_str(), MNT_DETACH);
-        }
-        if (immutable_) {
-            std::system(("chattr -i '" + path_ + "'").c_str());
-        }
-    }
-    const std::string& how() const { return how_; }
-
-  private:
-    std::string path_;
-    std::string how_;
-    bool mounted_ = false;
-    bool immutable_ = false;
-};
 
 TEST_F(DeleteMembersTest, AnArchiveInAReadOnlyFolderStaysAndZipsOwnTextIsShown) {
     const std::string made = makeArchive("ro.zip", {{"a.txt", "a"}, {"b.txt", "b"}});

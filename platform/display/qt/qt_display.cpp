@@ -110,9 +110,9 @@ void QtDisplay::windowMinimized(HWND hwnd, bool minimized) {
 }
 
 void QtDisplay::windowText(HWND hwnd, const std::string& text) {
-    QueueOnGuiThread(this, [this, hwnd, text] {
+    QueueOnGuiThread(this, [this, hwnd, text]() mutable {
         if (WindowEntry* entry = find(hwnd); entry != nullptr && entry->widget) {
-            ShowText(*entry, text);
+            ShowText(*entry, std::move(text));
         }
     });
 }
@@ -301,6 +301,20 @@ void QtDisplay::setClipboardText(const std::string& text) {
         QGuiApplication::clipboard()->setText(QString::fromStdString(text));
         return true;
     });
+}
+
+bool QtDisplay::fieldSelection(HWND hwnd, std::size_t& anchor, std::size_t& cursor) {
+    const auto selection = OnGuiThread(this, [this, hwnd] {
+        WindowEntry* entry = find(hwnd);
+        return entry != nullptr ? FieldSelection(entry->widget)
+                                : std::optional<std::pair<std::size_t, std::size_t>>();
+    });
+    if (!selection) {
+        return false;
+    }
+    anchor = selection->first;
+    cursor = selection->second;
+    return true;
 }
 
 // ---- Measuring: answered from the caches, else by the GUI thread.

@@ -64,6 +64,7 @@ class QtDisplay : public QObject, public Display {
     void dismissHelp(HWND instance) override;
     std::string clipboardText() override;
     void setClipboardText(const std::string& text) override;
+    bool fieldSelection(HWND hwnd, std::size_t& anchor, std::size_t& cursor) override;
     FontMetrics fontMetrics(const std::string& font) override;
     SIZEL textExtent(const std::string& font, const std::string& text) override;
     LONG systemValue(LONG id) override;

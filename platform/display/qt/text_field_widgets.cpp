@@ -4,6 +4,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTextDocument>
 #include <algorithm>
 
 #include "platform/core/control_constants.h"
@@ -13,6 +14,36 @@
 namespace kelvo {
 
 namespace {
+
+// The UTF-8 length of a document's raw text, whose line ends are paragraph separators (one
+// byte each as the core's LF).
+std::size_t Utf8Length(QStringView text) {
+    std::size_t bytes = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < 0x80 || c == QChar::ParagraphSeparator) {
+            bytes += 1;
+        } else if (c < 0x800) {
+            bytes += 2;
+        } else if (QChar::isHighSurrogate(c) && i + 1 < text.size() &&
+                   QChar::isLowSurrogate(text[i + 1].unicode())) {
+            bytes += 4;
+            ++i;
+        } else {
+            bytes += 3;
+        }
+    }
+    return bytes;
+}
+
+// Whether the widget shows `text` already; a length that differs answers without copying a
+// large document out.
+bool ShowsText(QPlainTextEdit* mle, const QString& text) {
+    if (mle->document()->characterCount() != text.size() + 1) {
+        return false;
+    }
+    return mle->toPlainText() == text;
+}
 
 void UserText(WindowEntries& windows, HWND hwnd, const QString& text) {
     WindowEntry* entry = FindEntry(windows, hwnd);
@@ -50,6 +81,8 @@ QWidget* CreateMle(const WindowInfo& info, QWidget* parentWidget, QObject* displ
     auto* mle = new QPlainTextEdit(parentWidget);
     mle->setPlainText(QString::fromStdString(info.text));
     mle->setReadOnly((info.style & MLS_READONLY) != 0);
+    // A read-only field's text only ever changes as a whole: nothing to undo.
+    mle->setUndoRedoEnabled((info.style & MLS_READONLY) == 0);
     mle->setLineWrapMode((info.style & MLS_WORDWRAP) != 0 ? QPlainTextEdit::WidgetWidth
                                                           : QPlainTextEdit::NoWrap);
     mle->setVerticalScrollBarPolicy((info.style & MLS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded
@@ -64,7 +97,7 @@ QWidget* CreateMle(const WindowInfo& info, QWidget* parentWidget, QObject* displ
     return mle;
 }
 
-void ShowFieldText(WindowEntry& entry, const std::string& text) {
+void ShowFieldText(WindowEntry& entry, std::string text) {
     // Each user text posted comes back once; while later ones are on their way the widget is
     // ahead of the core and keeps what the user typed.
     if (entry.pendingTexts > 0 && --entry.pendingTexts > 0) {
@@ -72,19 +105,35 @@ void ShowFieldText(WindowEntry& entry, const std::string& text) {
     }
     QWidget* widget = entry.widget;
     QString shown = QString::fromStdString(text);
+    text = std::string();  // a large text is held once as bytes and once as characters at most
     if (auto* edit = qobject_cast<QLineEdit*>(widget); edit != nullptr && edit->text() != shown) {
         edit->setText(shown);
     } else if (auto* mle = qobject_cast<QPlainTextEdit*>(widget);
-               mle != nullptr && mle->toPlainText() != shown) {
+               mle != nullptr && !ShowsText(mle, shown)) {
         int scroll = mle->verticalScrollBar()->value();
         int position = mle->textCursor().position();
+        const auto length = static_cast<int>(shown.size());
         QSignalBlocker blocker(mle);
         mle->setPlainText(shown);
+        shown = QString();
         QTextCursor cursor = mle->textCursor();
-        cursor.setPosition(std::min<int>(position, static_cast<int>(shown.size())));
+        cursor.setPosition(std::min<int>(position, length));
         mle->setTextCursor(cursor);
         mle->verticalScrollBar()->setValue(scroll);
     }
+}
+
+std::optional<std::pair<std::size_t, std::size_t>> FieldSelection(QWidget* widget) {
+    auto* mle = qobject_cast<QPlainTextEdit*>(widget);
+    if (mle == nullptr) {
+        return std::nullopt;
+    }
+    const QTextCursor cursor = mle->textCursor();
+    const QString text = mle->document()->toRawText();
+    auto bytesBefore = [&text](int position) {
+        return Utf8Length(QStringView(text).left(std::clamp<qsizetype>(position, 0, text.size())));
+    };
+    return std::pair{bytesBefore(cursor.anchor()), bytesBefore(cursor.position())};
 }
 
 void ShowTextLimit(QWidget* widget, LONG limit) {
@@ -100,6 +149,7 @@ void ShowReadOnly(QWidget* widget, bool readOnly) {
         edit->setReadOnly(readOnly);
     } else if (auto* mle = qobject_cast<QPlainTextEdit*>(widget)) {
         mle->setReadOnly(readOnly);
+        mle->setUndoRedoEnabled(!readOnly);
     }
 }
 

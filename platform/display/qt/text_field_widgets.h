@@ -2,7 +2,10 @@
 // which echoes it back as the window's text.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/display/display.h"
 #include "platform/display/qt/window_entries.h"
@@ -23,7 +26,11 @@ QWidget* CreateMle(const WindowInfo& info, QWidget* parentWidget, QObject* displ
                    WindowEntries& windows);
 
 // The core's text for the field, unless the user has typed further since.
-void ShowFieldText(WindowEntry& entry, const std::string& text);
+void ShowFieldText(WindowEntry& entry, std::string text);
+
+// A multi-line field's selection as the user left it in the widget: anchor and cursor as byte
+// offsets into the field's UTF-8 text; nothing for other widgets.
+std::optional<std::pair<std::size_t, std::size_t>> FieldSelection(QWidget* widget);
 
 void ShowTextLimit(QWidget* widget, LONG limit);
 void ShowReadOnly(QWidget* widget, bool readOnly);

@@ -40,10 +40,16 @@ QWidget* CreateWidget(const WindowInfo& info, QWidget* parentWidget, QObject* di
     }
 }
 
-void ShowText(WindowEntry& entry, const std::string& text) {
+void ShowText(WindowEntry& entry, std::string text) {
+    if (entry.kind == WindowKind::Mle) {
+        // A viewer's text may be many megabytes: the widget keeps the only copy.
+        entry.text.clear();
+        ShowFieldText(entry, std::move(text));
+        return;
+    }
     entry.text = text;
-    if (entry.kind == WindowKind::EntryField || entry.kind == WindowKind::Mle) {
-        ShowFieldText(entry, text);
+    if (entry.kind == WindowKind::EntryField) {
+        ShowFieldText(entry, std::move(text));
     } else if (entry.kind == WindowKind::Frame) {
         ShowFrameTitle(entry, text);
     } else if (auto* button = qobject_cast<QAbstractButton*>(entry.widget)) {

@@ -18,6 +18,6 @@ class MenuWidgets;
 QWidget* CreateWidget(const WindowInfo& info, QWidget* parentWidget, QObject* display,
                       WindowEntries& windows, MenuWidgets& menus);
 
-void ShowText(WindowEntry& entry, const std::string& text);
+void ShowText(WindowEntry& entry, std::string text);
 
 }  // namespace kelvo
