@@ -96,7 +96,8 @@ ToolCommand WriteCommentCommand(const std::string& archive, const std::string& l
     ToolCommand command;
     command.words = {"zip", "-z", "-q", WithoutEnclosingQuotes(archive)};
     command.stdinFile = listFile;
-    command.mergeStderr = true;  // zip writes its errors on either stream
+    command.mergeStderr = true;    // zip writes its errors on either stream
+    command.outliveReader = true;  // should we end halfway, zip still puts the new archive in place
     return command;
 }
 

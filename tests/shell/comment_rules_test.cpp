@@ -1,10 +1,12 @@
 // What zip can store as a comment: the "." line that would end it, and its stored size.
 #include "comment/comment_rules.h"
+#include "comment/comment_text.h"
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace kelvo {
 namespace {
@@ -39,6 +41,14 @@ TEST(CommentRules, StoredSizeCountsEachLineEndTwice) {
     // The limit sits between these two.
     EXPECT_EQ(StoredCommentSize(std::string(65533, 'x') + "\n"), kMaxStoredComment);
     EXPECT_GT(StoredCommentSize(std::string(65534, 'x') + "\n"), kMaxStoredComment);
+}
+
+TEST(CommentRules, TheWriteCommandTakesTheTextFromItsListFileAndFinishesOnItsOwn) {
+    const ToolCommand command = WriteCommentCommand("\"/my data/a b.zip\"", "/run/kelvo.3");
+    EXPECT_EQ(command.words, (std::vector<std::string>{"zip", "-z", "-q", "/my data/a b.zip"}));
+    EXPECT_EQ(command.stdinFile, "/run/kelvo.3");
+    EXPECT_TRUE(command.mergeStderr);
+    EXPECT_TRUE(command.outliveReader);  // the archive is never left half rewritten
 }
 
 }  // namespace
