@@ -28,6 +28,7 @@ struct RunStart {
     std::optional<ToolRun> run;
     std::string startError;
     HWND progress = 0;
+    AfterRun after;
 };
 
 // The archive the run worked on, in ArchivePath's form, copied when the monitor window was made.
@@ -65,6 +66,9 @@ void WatchRun(HWND hwnd, RunStart& start) {
         end.startError = start.startError;
     }
     WinSetDlgItemText(progress, dialog_id::kProgressAction, "");  // the output has ended
+    if (start.after && !end.startError && !end.status.Stopped()) {
+        start.after();
+    }
     if (const std::string text = report.Text(end, ReportTexts()); !text.empty()) {
         ShowErrorBox(text);  // the dialog stays open until the box is closed
     }
@@ -95,9 +99,10 @@ void MonitorThread(std::shared_ptr<RunStart> start) {
 
 }  // namespace
 
-void StartRun(HWND progress, const ToolCommand& command) {
+void StartRun(HWND progress, const ToolCommand& command, AfterRun after) {
     auto start = std::make_shared<RunStart>();
     start->progress = progress;
+    start->after = std::move(after);
     ErrorOr<ToolRun> run = ToolRun::Start(command);
     if (run) {
         const RunStopper stopper = run->Stopper();

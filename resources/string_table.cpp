@@ -8,7 +8,7 @@ namespace kelvo {
 namespace {
 
 constexpr ULONG kFirstStringId = 3001;
-constexpr ULONG kLastStringId = 3055;
+constexpr ULONG kLastStringId = 3057;
 
 // Leading and trailing blanks are part of the texts: callers concatenate them with numbers.
 constexpr std::array kStringTable = {
@@ -70,6 +70,10 @@ constexpr std::array kStringTable = {
     StringResource{3053, "What it wrote last:"},
     StringResource{3054, "... and "},
     StringResource{3055, " more lines"},
+    StringResource{3056, "The target folder cannot be created or written: "},
+    StringResource{3057,
+                   "Not extracted, because a folder on the way is a symbolic link that could "
+                   "lead outside the target:"},
 };
 
 // Strictly increasing ids from the first to the last, one entry each, means no id is missing.

@@ -6,6 +6,7 @@
 #include "catalogue/comparators.h"
 #include "catalogue/container_view.h"
 #include "catalogue/marking.h"
+#include "operations/extract_files.h"
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
@@ -112,6 +113,9 @@ MRESULT MainSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 default:
                     break;
             }
+            break;
+        case UM_EXTRACTTO:
+            ExtractToFolder(hwnd, mp1);
             break;
         default:
             break;

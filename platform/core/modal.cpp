@@ -82,7 +82,10 @@ ULONG RunModalLoop(HWND dialog) {
     if (window == nullptr) {
         return DID_ERROR;
     }
-    StateOf(*window)->dismissed = false;
+    if (ModalState* state = StateOf(*window); state->dismissed) {
+        state->dismissed = false;  // taken: a later loop of the same dialog runs again
+        return state->result;
+    }
     HWND owner = TopLevelOf(WindowTable::instance().ownerOf(dialog));
     if (owner == dialog) {
         owner = 0;
@@ -106,6 +109,7 @@ ULONG RunModalLoop(HWND dialog) {
             break;  // destroyed while it ran
         }
         if (ModalState* state = StateOf(*w); state->dismissed) {
+            state->dismissed = false;
             result = state->result;
             break;
         }
@@ -131,6 +135,12 @@ ULONG RunModalLoop(HWND dialog) {
         UnlockForModal(owner);
     }
     return result;
+}
+
+bool IsDismissPending(HWND dialog) {
+    bool pending = false;
+    OnOwnerThread(dialog, [&](Window& w) { pending = StateOf(w)->dismissed; });
+    return pending;
 }
 
 HWND NewestModalWindow() {

@@ -154,6 +154,40 @@ TEST_F(DialogTest, AModalDialogDisablesItsOwnerUntilAButtonEndsIt) {
     EXPECT_FALSE(WinIsWindow(0, dialog));
 }
 
+// A dialog that does its work in WM_INITDLG and ends there is never shown, its loop returns the
+// result at once, and the same dialog's next loop runs as usual.
+TEST_F(DialogTest, ADialogDismissedDuringItsInitialisationIsNeverShown) {
+    HWND owner = makeFrame(thread);
+    constexpr DialogTemplate kVisible{
+        4712, "At once", WS_VISIBLE | WS_CLIPSIBLINGS | FS_DLGBORDER, FCF_TITLEBAR, 10, 20, 120, 60,
+        "",   kControls};
+    static constexpr PFNWP dismissing = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        if (msg == WM_INITDLG) {
+            WinDismissDlg(hwnd, 7);
+            return MRFROMLONG(TRUE);
+        }
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    };
+    HWND dialog = 0;
+    const ULONG result = thread.run([&] {
+        dialog = WinCreateDlg(HWND_DESKTOP, owner, dismissing, &kVisible, nullptr);
+        return WinProcessDlg(dialog);
+    });
+    EXPECT_EQ(result, 7u);
+    const Screen s = display.screen();
+    ASSERT_NE(s.find(dialog), nullptr);
+    EXPECT_FALSE(s.find(dialog)->visible);
+    EXPECT_FALSE(s.find(dialog)->modal);
+    EXPECT_TRUE(s.find(owner)->enabled);
+
+    auto again = std::async(std::launch::async,
+                            [&] { return thread.run([&] { return WinProcessDlg(dialog); }); });
+    ASSERT_EQ(waitForModal("At once"), dialog);
+    display.click(display.screen().child(dialog, DID_CANCEL));
+    EXPECT_EQ(again.get(), DID_CANCEL);
+    thread.run([&] { return WinDestroyWindow(dialog); });
+}
+
 TEST_F(DialogTest, KeysEndTheDialogAsTheDefaultHandlingSays) {
     // Esc and the window's close give Cancel; Enter presses the default button.
     struct Case {

@@ -20,7 +20,7 @@ struct ExpectedString {
 };
 
 // Written out independently of the table so a wrong or missing text shows up here.
-constexpr std::array<ExpectedString, 55> kExpected = {{
+constexpr std::array<ExpectedString, 57> kExpected = {{
     {3001, "Kelvo"},
     {3002, "*"},
     {3003, "KELVO.HLP"},
@@ -78,6 +78,10 @@ constexpr std::array<ExpectedString, 55> kExpected = {{
     {3053, "What it wrote last:"},
     {3054, "... and "},
     {3055, " more lines"},
+    {3056, "The target folder cannot be created or written: "},
+    {3057,
+     "Not extracted, because a folder on the way is a symbolic link that could lead outside the "
+     "target:"},
 }};
 
 constexpr LONG kLoadedStringSize = 200;  // the program's buffer for loaded strings
@@ -96,7 +100,7 @@ TEST(StringTable, EveryStringHasItsExactText) {
 }
 
 TEST(StringTable, IdsOutsideTheTableAreUnknown) {
-    for (const ULONG id : {0u, 1u, 3000u, 3056u, 4000u, 0xFFFFFFFFu}) {
+    for (const ULONG id : {0u, 1u, 3000u, 3058u, 4000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(FindStringResource(NULLHANDLE, id).empty());
     }
