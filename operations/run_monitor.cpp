@@ -1,5 +1,6 @@
 #include "operations/run_monitor.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ namespace kelvo {
 namespace {
 
 constexpr PCSZ kWorkerClass = "Kelvo_Worker";
+// How often at most a flood of output lines is shown: about a screen's refresh.
+constexpr auto kShowInterval = std::chrono::milliseconds(20);
 
 // What a starter hands to its monitor: the started run (or why it could not start) and the
 // dialog it reports to. Owned by the monitor thread.
@@ -56,9 +59,17 @@ void WatchRun(HWND hwnd, RunStart& start) {
     RunEnd end;
     if (start.run) {
         // Whole lines, however long: a path is shown whole and a problem word is never cut.
+        // Each line is shown unless the next one is already there and one was shown a moment
+        // ago: a run that prints 100,000 lines would otherwise wait on the dialog for each, and
+        // no screen shows more of them; the line before any pause in the output is always shown.
         std::string line;
+        auto shown = std::chrono::steady_clock::time_point();
         while (start.run->ReadLine(line)) {
-            WinSetDlgItemText(progress, dialog_id::kProgressAction, line.c_str());
+            const auto now = std::chrono::steady_clock::now();
+            if (!start.run->LineBuffered() || now - shown >= kShowInterval) {
+                WinSetDlgItemText(progress, dialog_id::kProgressAction, line.c_str());
+                shown = now;
+            }
             report.Take(line);
         }
         end.status = start.run->Finish();

@@ -118,6 +118,10 @@ bool PipeReader::ReadLine(std::string& line) {
     return any;
 }
 
+bool PipeReader::LineBuffered() const {
+    return begin_ < end_ && std::memchr(buffer_.data() + begin_, '\n', end_ - begin_) != nullptr;
+}
+
 std::size_t PipeReader::Read(char* out, std::size_t wanted) {
     std::size_t done = 0;
     while (done < wanted && Fill()) {
