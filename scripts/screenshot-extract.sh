@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Photographs the Extract dialog in the real window under a virtual X screen, driving it with
-# xdotool as a user would: an archive opened, its members marked (Mark > Mark all), then F6.
+# xdotool as a user would: an archive opened, its members marked (Options > Mark > Mark all), then F6.
 #   scripts/screenshot-extract.sh [OUT_FILE] [ARCHIVE]
 # OUT_FILE defaults to docs/screens/extract-dialog.png. Without ARCHIVE it lists the demo archive
 # of scripts/screenshot-views.sh. The picture is the screen cropped to the program's windows;
@@ -89,10 +89,12 @@ if [[ "${1:-}" == --inside ]]; then
   wait_for "the main window alone" count_is 1
   photograph_settled "$tmp/screen.png"
   x xdotool mousemove 0 0 windowfocus --sync "$main"
-  x xdotool key alt+m
-  wait_for "the Mark menu" count_is 2
+  x xdotool key alt+o
+  wait_for "the Options menu" count_is 2
   x xdotool key m
-  wait_for "the Mark menu to close" count_is 1
+  wait_for "the Mark menu" count_is 3
+  x xdotool key m
+  wait_for "the menus to close" count_is 1
   x xdotool key F6
   wait_for "the Extract dialog" extract_dialog_shown
   photograph_settled "$tmp/screen.png"
