@@ -49,11 +49,9 @@ namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 
-constexpr int kFolders = 100;
-constexpr int kFilesPerFolder = 1000;
-constexpr ULONG kMembers = kFolders * kFilesPerFolder;
-constexpr ULONG kMarked = kMembers / 10;  // every tenth name holds kTag
-constexpr const char* kTag = "-del";
+constexpr ULONG kMembers = kBenchMembers;
+constexpr ULONG kMarked = kMembers / 10;  // every tenth name holds kBenchTag
+constexpr const char* kTag = kBenchTag;
 constexpr std::string_view kFinalStatusEnd = "files(s).";
 constexpr auto kTimeout = std::chrono::seconds(600);
 constexpr auto kPoll = std::chrono::milliseconds(1);
@@ -69,70 +67,6 @@ void PrintUsage(const char* program) {
                  "Bars: ratio (Kelvo median over zip + unzip median) at most 1.3; peak memory "
                  "under 150 MB.\n",
                  program);
-}
-
-std::string MemberName(int n) {
-    char name[64];
-    std::snprintf(name, sizeof name, "d%03d/f%05d%s.txt", n / kFilesPerFolder, n,
-                  n % 10 == 3 ? kTag : "");
-    return name;
-}
-
-// kMembers small files in kFolders folders, zipped without directory entries.
-bool MakeArchive(const fs::path& archive) {
-    std::error_code error;
-    fs::create_directories(archive.parent_path(), error);
-    std::string pattern = (fs::temp_directory_path() / "kelvo-delete-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-        std::perror("mkdtemp");
-        return false;
-    }
-    const fs::path tree = pattern;
-    bool ok = true;
-    for (int n = 0; n < static_cast<int>(kMembers) && ok; ++n) {
-        const fs::path file = tree / MemberName(n);
-        if (n % kFilesPerFolder == 0) {
-            ok = fs::create_directory(file.parent_path(), error);
-        }
-        std::ofstream(file) << n << '\n';
-    }
-    if (ok) {
-        const std::string command = "cd " + ShellQuoted(tree.string()) + " && zip -q -r -D " +
-                                    ShellQuoted(archive.string()) + " .";
-        ok = std::system(command.c_str()) == 0;
-    }
-    fs::remove_all(tree, error);
-    if (!ok) {
-        fs::remove(archive, error);
-    }
-    return ok;
-}
-
-// Runs a program with its output thrown away; its standard input from `input` when given.
-bool Run(std::vector<std::string> words, const std::string& input = "") {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    if (!input.empty()) {
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
-    }
-    std::vector<char*> argv;
-    for (std::string& word : words) {
-        argv.push_back(word.data());
-    }
-    argv.push_back(nullptr);
-    pid_t child = 0;
-    const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (error != 0) {
-        return false;
-    }
-    int status = 0;
-    pid_t reaped = 0;
-    do {
-        reaped = ::waitpid(child, &status, 0);
-    } while (reaped < 0 && errno == EINTR);
-    return reaped == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // Until a listing has ended with `members` records.
@@ -195,7 +129,8 @@ double ZipRound(const Paths& paths) {
         return -1;
     }
     const auto start = Clock::now();
-    if (!Run({"zip", "-d", paths.plain, "-@"}, paths.list) || !Run({"unzip", "-qv", paths.plain})) {
+    if (!RunQuietly({"zip", "-d", paths.plain, "-@"}, paths.list) ||
+        !RunQuietly({"unzip", "-qv", paths.plain})) {
         return -1;
     }
     const Seconds took = Clock::now() - start;
@@ -260,7 +195,7 @@ int main(int argc, char** argv) {
     if (!fs::exists(paths.master)) {
         std::printf("making %s\n", paths.master.c_str());
         std::fflush(stdout);
-        if (!MakeArchive(paths.master)) {
+        if (!MakeBenchArchive(paths.master)) {
             std::fprintf(stderr, "could not make %s\n", paths.master.c_str());
             return 1;
         }
@@ -277,7 +212,7 @@ int main(int argc, char** argv) {
         std::ofstream list(paths.list);
         for (int n = 0; n < static_cast<int>(kMembers); ++n) {
             if (n % 10 == 3) {
-                list << MemberName(n) << '\n';
+                list << BenchMemberName(n) << '\n';
             }
         }
     }

@@ -1,15 +1,25 @@
 // What the benchmarks that drive the running program share.
 #pragma once
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <stdlib.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -93,6 +103,79 @@ inline long PeakMemoryMegabytes() {
     rusage usage{};
     ::getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss / 1024;  // kilobytes on Linux
+}
+
+// The 100,000-member archive the delete and extract benchmarks share: small files in 100
+// folders, every tenth name tagged with kBenchTag.
+inline constexpr int kBenchFolders = 100;
+inline constexpr int kBenchFilesPerFolder = 1000;
+inline constexpr ULONG kBenchMembers = kBenchFolders * kBenchFilesPerFolder;
+inline constexpr const char* kBenchTag = "-del";
+
+inline std::string BenchMemberName(int n) {
+    char name[64];
+    std::snprintf(name, sizeof name, "d%03d/f%05d%s.txt", n / kBenchFilesPerFolder, n,
+                  n % 10 == 3 ? kBenchTag : "");
+    return name;
+}
+
+// Makes that archive (without directory entries, so it has exactly kBenchMembers members).
+inline bool MakeBenchArchive(const std::filesystem::path& archive) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    fs::create_directories(archive.parent_path(), error);
+    std::string pattern = (fs::temp_directory_path() / "kelvo-bench-tree-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::perror("mkdtemp");
+        return false;
+    }
+    const fs::path tree = pattern;
+    bool ok = true;
+    for (int n = 0; n < static_cast<int>(kBenchMembers) && ok; ++n) {
+        const fs::path file = tree / BenchMemberName(n);
+        if (n % kBenchFilesPerFolder == 0) {
+            ok = fs::create_directory(file.parent_path(), error);
+        }
+        std::ofstream(file) << n << '\n';
+    }
+    if (ok) {
+        const std::string command = "cd " + ShellQuoted(tree.string()) + " && zip -q -r -D " +
+                                    ShellQuoted(archive.string()) + " .";
+        ok = std::system(command.c_str()) == 0;
+    }
+    fs::remove_all(tree, error);
+    if (!ok) {
+        fs::remove(archive, error);
+    }
+    return ok;
+}
+
+// Runs a program found on PATH with its output thrown away, its standard input from `input` when
+// given; true when it exited with 0.
+inline bool RunQuietly(std::vector<std::string> words, const std::string& input = "") {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    if (!input.empty()) {
+        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input.c_str(), O_RDONLY, 0);
+    }
+    std::vector<char*> argv;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), ::environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        return false;
+    }
+    int status = 0;
+    pid_t reaped = 0;
+    do {
+        reaped = ::waitpid(child, &status, 0);
+    } while (reaped < 0 && errno == EINTR);
+    return reaped == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 }  // namespace kelvo::bench

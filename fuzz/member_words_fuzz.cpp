@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "operations/delete_members.h"
+#include "operations/extract_command.h"
 #include "operations/list_files.h"
 #include "pattern_matcher.h"
 
@@ -63,6 +64,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Require(!kelvo::fuzz::Matches(pattern, name.substr(0, name.size() - 1)));
         }
         patterns.push_back(pattern);
+
+        // The word handed to unzip after the archive: never an option, and the same matches,
+        // unless a "^" makes the name read as the listing's caret form of a control character.
+        const std::string word = kelvo::MemberWord(name);
+        Require(!word.starts_with('-'));
+        if (name.find('^') == std::string::npos) {
+            for (const std::string& other : names) {
+                Require(kelvo::fuzz::Matches(word, other) == (other == name));
+            }
+        }
     }
 
     std::ostringstream list;

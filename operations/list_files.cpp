@@ -68,14 +68,6 @@ std::string EscapeMemberPattern(std::string_view name) {
     return escaped;
 }
 
-std::string EscapeMemberArgument(std::string_view name) {
-    std::string escaped = EscapeMemberPattern(name);
-    if (escaped.starts_with('-')) {
-        escaped.insert(0, 1, '\\');
-    }
-    return escaped;
-}
-
 ListFilePlace ProgramListFilePlace() {
     return ListFilePlaceFor(QueryExecutablePath());
 }

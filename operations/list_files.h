@@ -21,11 +21,6 @@ std::string QuoteIfBlank(std::string_view text);
 // is passed as typed instead.
 std::string EscapeMemberPattern(std::string_view name);
 
-// A name taken from the archive's records as an argument word of its own after the archive:
-// escaped as a pattern, and a leading `-` behind a backslash too, so the tool never reads the
-// name as an option (`\-x` matches the member "-x" only).
-std::string EscapeMemberArgument(std::string_view name);
-
 // Where list files go and how they are named: <directory>/<stem>.<number>.
 struct ListFilePlace {
     std::string directory;

@@ -1,5 +1,6 @@
 #include "operations/run_monitor.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -21,6 +22,8 @@ namespace kelvo {
 namespace {
 
 constexpr PCSZ kWorkerClass = "Kelvo_Worker";
+// How often at most a flood of output lines is shown: about a screen's refresh.
+constexpr auto kShowInterval = std::chrono::milliseconds(20);
 
 // What a starter hands to its monitor: the started run (or why it could not start) and the
 // dialog it reports to. Owned by the monitor thread.
@@ -28,6 +31,7 @@ struct RunStart {
     std::optional<ToolRun> run;
     std::string startError;
     HWND progress = 0;
+    AfterRun after;
 };
 
 // The archive the run worked on, in ArchivePath's form, copied when the monitor window was made.
@@ -55,12 +59,16 @@ void WatchRun(HWND hwnd, RunStart& start) {
     RunEnd end;
     if (start.run) {
         // Whole lines, however long: a path is shown whole and a problem word is never cut.
+        // Each line is shown unless the next one is already there and one was shown a moment
+        // ago: a run that prints 100,000 lines would otherwise wait on the dialog for each, and
+        // no screen shows more of them; the line before any pause in the output is always shown.
         std::string line;
+        auto shown = std::chrono::steady_clock::time_point();
         while (start.run->ReadLine(line)) {
-            // A line whose successor is already read in would be replaced before anyone could
-            // read it: only the latest is shown, and the main thread is asked once per batch.
-            if (!start.run->Output().LineBuffered()) {
+            const auto now = std::chrono::steady_clock::now();
+            if (!start.run->LineBuffered() || now - shown >= kShowInterval) {
                 WinSetDlgItemText(progress, dialog_id::kProgressAction, line.c_str());
+                shown = now;
             }
             report.Take(line);
         }
@@ -69,6 +77,9 @@ void WatchRun(HWND hwnd, RunStart& start) {
         end.startError = start.startError;
     }
     WinSetDlgItemText(progress, dialog_id::kProgressAction, "");  // the output has ended
+    if (start.after && !end.startError && !end.status.Stopped()) {
+        start.after();
+    }
     if (const std::string text = report.Text(end, ReportTexts()); !text.empty()) {
         ShowErrorBox(text);  // the dialog stays open until the box is closed
     }
@@ -99,9 +110,10 @@ void MonitorThread(std::shared_ptr<RunStart> start) {
 
 }  // namespace
 
-void StartRun(HWND progress, const ToolCommand& command) {
+void StartRun(HWND progress, const ToolCommand& command, AfterRun after) {
     auto start = std::make_shared<RunStart>();
     start->progress = progress;
+    start->after = std::move(after);
     ErrorOr<ToolRun> run = ToolRun::Start(command);
     if (run) {
         const RunStopper stopper = run->Stopper();

@@ -20,6 +20,11 @@ std::string Joined(const auto& lines) {
 }  // namespace
 
 bool IsProblemLine(std::string_view line) {
+    // unzip skips an encrypted member it has no password for without a problem word.
+    if (line.find("unable to get password") != std::string_view::npos ||
+        line.find("incorrect password") != std::string_view::npos) {
+        return true;
+    }
     return line.find("error:") != std::string_view::npos ||
            line.find("warning:") != std::string_view::npos ||
            line.find("caution:") != std::string_view::npos || line.starts_with("SYS");

@@ -14,7 +14,8 @@
 namespace kelvo {
 
 // A line that reports a problem: it holds "error:", "warning:" or "caution:" anywhere, or begins
-// with "SYS" (numbered system messages). Case-sensitive.
+// with "SYS" (numbered system messages), or tells that an encrypted member was skipped ("unable
+// to get password", "incorrect password"). Case-sensitive.
 bool IsProblemLine(std::string_view line);
 
 // The texts a report is worded with (from the string table).

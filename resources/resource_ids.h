@@ -131,7 +131,22 @@ inline constexpr USHORT kProductInfo = 2990;
 inline constexpr USHORT kProductInfoIcon = 4000;  // the blinking icon's static
 }  // namespace dialog_id
 
-// The string table, 3001 to 3060.
+// The Extract dialog's controls.
+namespace extract_id {
+inline constexpr USHORT kTarget = 2101;
+inline constexpr USHORT kCreateDirectory = 2102;
+inline constexpr USHORT kAll = 2103;
+inline constexpr USHORT kMarked = 2104;
+inline constexpr USHORT kFiles = 2105;
+inline constexpr USHORT kFilesField = 2106;
+inline constexpr USHORT kChanged = 2107;
+inline constexpr USHORT kChangedOrNew = 2108;
+inline constexpr USHORT kJunkPaths = 2109;
+inline constexpr USHORT kAlways = 2110;
+inline constexpr USHORT kNever = 2111;
+}  // namespace extract_id
+
+// The string table, 3001 to 3063.
 namespace text_id {
 inline constexpr USHORT kProgramName = 3001;
 inline constexpr USHORT kAllFiles = 3002;
@@ -197,8 +212,11 @@ inline constexpr USHORT kCommentDotLineEnd = 3058;
 inline constexpr USHORT kCommentTooLong = 3059;
 inline constexpr USHORT kCommentTooLongEnd = 3060;
 inline constexpr USHORT kCommentNotSaved = 3061;
+// The extraction's own messages: a target it cannot use, members it leaves out.
+inline constexpr USHORT kTargetUnwritable = 3062;
+inline constexpr USHORT kThroughLinkRefused = 3063;
 inline constexpr USHORT kFirst = kProgramName;
-inline constexpr USHORT kLast = kCommentNotSaved;
+inline constexpr USHORT kLast = kThroughLinkRefused;
 }  // namespace text_id
 
 // Panels of the help library.

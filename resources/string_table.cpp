@@ -8,7 +8,7 @@ namespace kelvo {
 namespace {
 
 constexpr ULONG kFirstStringId = 3001;
-constexpr ULONG kLastStringId = 3061;
+constexpr ULONG kLastStringId = 3063;
 
 // Leading and trailing blanks are part of the texts: callers concatenate them with numbers.
 constexpr std::array kStringTable = {
@@ -80,6 +80,10 @@ constexpr std::array kStringTable = {
                    " bytes, and an archive comment holds at most 65535. Shorten it and save "
                    "again."},
     StringResource{3061, "The comment was not saved:"},
+    StringResource{3062, "The target folder cannot be created or written: "},
+    StringResource{3063,
+                   "Not extracted, because a folder on the way is a symbolic link that could "
+                   "lead outside the target:"},
 };
 
 // Strictly increasing ids from the first to the last, one entry each, means no id is missing.

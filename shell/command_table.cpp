@@ -5,6 +5,7 @@
 #include "comment/comment_editor.h"
 #include "operations/add_command.h"
 #include "operations/delete_members.h"
+#include "operations/extract_files.h"
 #include "platform/core/constants.h"
 #include "resources/resource_ids.h"
 #include "shell/command_handlers.h"
@@ -37,7 +38,7 @@ constexpr std::array kCommands = std::to_array<Command>({
     {"Add", m::kAdd, m::kEdit, 0, false, b::kAdd, VK_F5, p::kAdd, O::kArchiveOpen, C::kNever, 0,
      S::kWindow, AddFilesCommand},
     {"Extract", m::kExtract, m::kEdit, 0, true, b::kExtract, VK_F6, p::kExtract, O::kRecords,
-     C::kNever, 0, S::kWindow, NotBuiltYet},
+     C::kNever, 0, S::kWindow, ExtractFiles},
     {"Delete members", m::kDeleteMembers, m::kEdit, 0, true, b::kDeleteMembers, VK_F7,
      p::kDeleteMembers, O::kMarked, C::kNever, 0, S::kWindow, DeleteMembers},
     {"View", m::kView, m::kEdit, 0, true, b::kView, VK_F8, p::kView, O::kMarkedViewerFree,

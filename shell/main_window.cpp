@@ -9,6 +9,7 @@
 #include "comment/comment_editor.h"
 #include "comment/comment_text.h"
 #include "operations/add_command.h"
+#include "operations/extract_files.h"
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
@@ -122,6 +123,9 @@ MRESULT MainSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 default:
                     break;
             }
+            break;
+        case UM_EXTRACTTO:
+            ExtractToFolder(hwnd, mp1);
             break;
         default:
             break;

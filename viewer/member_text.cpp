@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "operations/extract_command.h"
 #include "operations/list_files.h"
 #include "platform/core/constants.h"
 #include "platform/core/control_constants.h"
@@ -41,7 +42,7 @@ void Empty(HWND textArea) {
 
 ToolCommand MemberTextCommand(const std::string& archive, const std::string& member) {
     ToolCommand command;
-    command.words = {"unzip", "-qc", WithoutEnclosingQuotes(archive), EscapeMemberArgument(member)};
+    command.words = {"unzip", "-qc", WithoutEnclosingQuotes(archive), MemberWord(member)};
     command.mergeStderr = true;  // unzip's complaints are the text the user reads
     return command;
 }

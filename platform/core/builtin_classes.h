@@ -31,10 +31,11 @@ void LockForModal(HWND frame);
 void UnlockForModal(HWND frame);
 // The top-level window that holds `hwnd` (itself when it is one); 0 for object windows.
 HWND TopLevelOf(HWND hwnd);
-// Whether a dialog dismissed itself while it was being created (and its result).
-bool DismissedBeforeShown(HWND dialog, ULONG* result);
-// Runs a modal loop on the calling thread until the dialog is dismissed; returns its result.
+// Runs a modal loop on the calling thread until the dialog is dismissed; returns its result. A
+// dialog dismissed before its loop (during WM_INITDLG) is never shown: the result comes at once.
 ULONG RunModalLoop(HWND dialog);
+// The dialog was dismissed and no modal loop has taken the dismissal yet.
+bool IsDismissPending(HWND dialog);
 // The window whose modal loop started last of those still running, on any thread; 0 for none.
 HWND NewestModalWindow();
 // Help for a frame's help commands, from the help instance associated with the frame that holds

@@ -143,8 +143,8 @@ HWND WinCreateDlg(HWND parent, HWND owner, PFNWP proc, const DialogTemplate* dia
         first != 0) {
         WinSetFocus(HWND_DESKTOP, first);
     }
-    if ((dialog->style & WS_VISIBLE) != 0 && WinIsWindow(0, frame) &&
-        !DismissedBeforeShown(frame, nullptr)) {
+    // A dialog that ended during WM_INITDLG (it did its work at once) never shows.
+    if ((dialog->style & WS_VISIBLE) != 0 && WinIsWindow(0, frame) && !IsDismissPending(frame)) {
         WinShowWindow(frame, TRUE);
     }
     return frame;

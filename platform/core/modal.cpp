@@ -82,7 +82,10 @@ ULONG RunModalLoop(HWND dialog) {
     if (window == nullptr) {
         return DID_ERROR;
     }
-    StateOf(*window)->dismissed = false;
+    if (ModalState* state = StateOf(*window); state->dismissed) {
+        state->dismissed = false;  // taken: a later loop of the same dialog runs again
+        return state->result;
+    }
     HWND owner = TopLevelOf(WindowTable::instance().ownerOf(dialog));
     if (owner == dialog) {
         owner = 0;
@@ -106,6 +109,7 @@ ULONG RunModalLoop(HWND dialog) {
             break;  // destroyed while it ran
         }
         if (ModalState* state = StateOf(*w); state->dismissed) {
+            state->dismissed = false;
             result = state->result;
             break;
         }
@@ -133,32 +137,18 @@ ULONG RunModalLoop(HWND dialog) {
     return result;
 }
 
+bool IsDismissPending(HWND dialog) {
+    bool pending = false;
+    OnOwnerThread(dialog, [&](Window& w) { pending = StateOf(w)->dismissed; });
+    return pending;
+}
+
 HWND NewestModalWindow() {
     std::lock_guard lock(Running().mutex);
     return Running().windows.empty() ? 0 : Running().windows.back();
 }
 
-bool DismissedBeforeShown(HWND dialog, ULONG* result) {
-    bool dismissed = false;
-    OnOwnerThread(dialog, [&](Window& w) {
-        ModalState* state = StateOf(w);
-        dismissed = state->dismissed;
-        if (dismissed && result != nullptr) {
-            *result = state->result;
-        }
-    });
-    return dismissed;
-}
-
 ULONG WinProcessDlg(HWND dialog) {
-    // A dialog that dismissed itself while it was being created (in WM_INITDLG) is never shown:
-    // its result is returned at once.
-    if (ULONG result = 0; DismissedBeforeShown(dialog, &result)) {
-        if (Window* w = OwnWindow(dialog)) {
-            StateOf(*w)->dismissed = false;
-        }
-        return result;
-    }
     return RunModalLoop(dialog);
 }
 

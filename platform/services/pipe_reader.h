@@ -33,8 +33,7 @@ class PipeReader {
     // As fgets: up to size - 1 bytes, stopping after a '\n'; nullptr at the end with nothing read.
     char* Gets(char* out, int size);
     bool AtEnd() const { return eof_ && begin_ == end_; }
-    // Whether a line ended by '\n' is already read in: the next ReadLine returns it at once.
-    // A reader that shows only the latest line skips those that already have a successor.
+    // A whole further line is in the buffer already: the next ReadLine returns without waiting.
     bool LineBuffered() const;
 
     // Closes the pipe: a child still writing to it then fails (SIGPIPE) instead of blocking.

@@ -72,6 +72,7 @@ class ToolRun {
     // The output, read as lines, blocks, or fgets-style; it ends early once the run is stopped.
     PipeReader& Output() { return output_; }
     bool ReadLine(std::string& line) { return output_.ReadLine(line); }
+    bool LineBuffered() const { return output_.LineBuffered(); }
     std::size_t Read(char* out, std::size_t wanted) { return output_.Read(out, wanted); }
 
     // Closes the output and waits for the child: one still writing then ends on SIGPIPE.

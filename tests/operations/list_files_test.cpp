@@ -85,22 +85,6 @@ TEST(EscapeMemberPatternTest, EscapesPatternCharactersOnly) {
     }
 }
 
-// After the archive, a word that begins with "-" would be an option: only the leading one is
-// escaped, after the pattern characters.
-TEST(EscapeMemberPatternTest, ArgumentWordsNeverBeginWithADash) {
-    struct Case {
-        const char* name;
-        const char* expected;
-    };
-    const Case cases[] = {
-        {"-x", "\\-x"},       {"--", "\\--"}, {"-[1]", "\\-\\[1\\]"}, {"a-b", "a-b"},
-        {"dir/-x", "dir/-x"}, {" -x", " -x"}, {"*-", "\\*-"},         {"", ""},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(EscapeMemberArgument(c.name), c.expected) << c.name;
-    }
-}
-
 TEST(ListFilePlaceTest, ProgramFolderWhenWritableElseRuntimeFolder) {
     TempDir dir;
     fs::create_directory(dir / "bin");

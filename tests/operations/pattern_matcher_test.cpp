@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "operations/extract_command.h"
 #include "operations/list_files.h"
 #include "platform/services/tool_run.h"
 #include "tests/support/test_files.h"
@@ -41,14 +42,14 @@ TEST(PatternMatcherTest, PicksWhatTheArchiverPicks) {
                               archive.string(), (fs::path(dir.path()) / "names").string()}};
     ASSERT_TRUE(ToolRun::Start(zip)->Finish().Code() == 0);
 
+    // A word that begins with "-" would be read as an option: such patterns are never handed over.
     std::vector<std::string> patterns = {"a*b",    "a?b",    "[x]",    "\\[x\\]", "a\\*b", "*",
                                          "a[!x]b", "a[^x]b", "[a-b]*", "a\\\\b",  "*x",    "a[b"};
-    // A leading "-" is a matter of where the word stands on the command line, not of the
-    // pattern: such a word would be read as an option here.
     for (const std::string& m : members) {
         if (m.front() != '-') {
             patterns.push_back(EscapeMemberPattern(m));
         }
+        patterns.push_back(MemberWord(m));  // a leading "-" escaped too
     }
     for (const std::string& pattern : patterns) {
         SCOPED_TRACE(pattern);

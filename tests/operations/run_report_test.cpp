@@ -37,6 +37,10 @@ TEST(ProblemLineTest, FindsTheFourMarksCaseSensitively) {
         {"errors: a plural is no mark", false},
         {"deleting: a.txt", false},
         {"", false},
+        // unzip's words for an encrypted member it skips carry none of the marks.
+        {"   skipping: s.txt                   unable to get password", true},
+        {"   skipping: s.txt                   incorrect password", true},
+        {" extracting: password.txt", false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsProblemLine(c.line), c.problem) << c.line;

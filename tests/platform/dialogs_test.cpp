@@ -155,39 +155,38 @@ TEST_F(DialogTest, AModalDialogDisablesItsOwnerUntilAButtonEndsIt) {
     EXPECT_FALSE(WinIsWindow(0, dialog));
 }
 
-// A dialog that has done its work while being initialised (an action that needs no question)
-// dismisses itself there: it is never shown and its result comes back at once.
-TEST_F(DialogTest, ADialogDismissedWhileItIsInitialisedIsNeverShown) {
-    static constexpr DialogTemplate kVisible{4712,
-                                             "Done at once",
-                                             WS_VISIBLE | WS_CLIPSIBLINGS | FS_DLGBORDER,
-                                             FCF_TITLEBAR,
-                                             10,
-                                             20,
-                                             120,
-                                             60,
-                                             "",
-                                             kControls};
+// A dialog that does its work in WM_INITDLG and ends there is never shown, its loop returns the
+// result at once, and the same dialog's next loop runs as usual.
+TEST_F(DialogTest, ADialogDismissedDuringItsInitialisationIsNeverShown) {
     HWND owner = makeFrame(thread);
+    constexpr DialogTemplate kVisible{
+        4712, "At once", WS_VISIBLE | WS_CLIPSIBLINGS | FS_DLGBORDER, FCF_TITLEBAR, 10, 20, 120, 60,
+        "",   kControls};
+    static constexpr PFNWP dismissing = [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
+        if (msg == WM_INITDLG) {
+            WinDismissDlg(hwnd, 7);
+            return MRFROMLONG(TRUE);
+        }
+        return WinDefDlgProc(hwnd, msg, mp1, mp2);
+    };
+    HWND dialog = 0;
     const ULONG result = thread.run([&] {
-        HWND dialog = WinCreateDlg(
-            HWND_DESKTOP, owner,
-            [](HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) -> MRESULT {
-                if (msg == WM_INITDLG) {
-                    WinDismissDlg(hwnd, 7);
-                    return nullptr;
-                }
-                return WinDefDlgProc(hwnd, msg, mp1, mp2);
-            },
-            &kVisible, nullptr);
-        const ULONG answer = WinProcessDlg(dialog);
-        WinDestroyWindow(dialog);
-        return answer;
+        dialog = WinCreateDlg(HWND_DESKTOP, owner, dismissing, &kVisible, nullptr);
+        return WinProcessDlg(dialog);
     });
     EXPECT_EQ(result, 7u);
     const Screen s = display.screen();
-    EXPECT_EQ(std::count(s.framesShown.begin(), s.framesShown.end(), "Done at once"), 0);
+    ASSERT_NE(s.find(dialog), nullptr);
+    EXPECT_FALSE(s.find(dialog)->visible);
+    EXPECT_FALSE(s.find(dialog)->modal);
     EXPECT_TRUE(s.find(owner)->enabled);
+
+    auto again = std::async(std::launch::async,
+                            [&] { return thread.run([&] { return WinProcessDlg(dialog); }); });
+    ASSERT_EQ(waitForModal("At once"), dialog);
+    display.click(display.screen().child(dialog, DID_CANCEL));
+    EXPECT_EQ(again.get(), DID_CANCEL);
+    thread.run([&] { return WinDestroyWindow(dialog); });
 }
 
 TEST_F(DialogTest, KeysEndTheDialogAsTheDefaultHandlingSays) {

@@ -20,7 +20,7 @@ struct ExpectedString {
 };
 
 // Written out independently of the table so a wrong or missing text shows up here.
-constexpr std::array<ExpectedString, 61> kExpected = {{
+constexpr std::array<ExpectedString, 63> kExpected = {{
     {3001, "Kelvo"},
     {3002, "*"},
     {3003, "KELVO.HLP"},
@@ -86,6 +86,10 @@ constexpr std::array<ExpectedString, 61> kExpected = {{
     {3059, "The comment was not saved: stored with its line ends it takes "},
     {3060, " bytes, and an archive comment holds at most 65535. Shorten it and save again."},
     {3061, "The comment was not saved:"},
+    {3062, "The target folder cannot be created or written: "},
+    {3063,
+     "Not extracted, because a folder on the way is a symbolic link that could lead outside the "
+     "target:"},
 }};
 
 constexpr LONG kLoadedStringSize = 200;  // the program's buffer for loaded strings
@@ -104,7 +108,7 @@ TEST(StringTable, EveryStringHasItsExactText) {
 }
 
 TEST(StringTable, IdsOutsideTheTableAreUnknown) {
-    for (const ULONG id : {0u, 1u, 3000u, 3062u, 4000u, 0xFFFFFFFFu}) {
+    for (const ULONG id : {0u, 1u, 3000u, 3064u, 4000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(FindStringResource(NULLHANDLE, id).empty());
     }
@@ -126,7 +130,7 @@ constexpr std::array<LoadCase, 9> kLoadCases = {{
     {"cut short", 3001, 4, 3, "Kel"},
     {"blanks kept at the ends", 3025, 200, 10, " bytes in "},
     {"buffer of one byte", 3001, 1, 0, ""},
-    {"unknown id", 3062, 200, 0, ""},
+    {"unknown id", 3064, 200, 0, ""},
     {"id 0", 0, 200, 0, ""},
     {"unknown id in a one-byte buffer", 3000, 1, 0, ""},
 }};

@@ -208,7 +208,11 @@ TEST_F(MainWindowTest, PopupMenusAreLoadedOnceAndShownAgain) {
             display.contextMenu(AppGlobals.hwndContainer, row);
             ASSERT_TRUE(Until(display, [](const Screen& s) { return !s.popups.empty(); }));
             shown.push_back(display.screen().popups.back().menu);
-            display.choosePopupItem(row < 0 ? 1321 : 1122);  // Details view; Extract (not built)
+            if (row < 0) {
+                display.choosePopupItem(1321);  // Details view
+            } else {
+                display.dismissPopup();  // every item of the record's menu opens a window
+            }
             ASSERT_TRUE(Until(display, [](const Screen& s) { return s.popups.empty(); }));
         }
         if (round == 0) {
