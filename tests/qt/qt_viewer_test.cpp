@@ -83,10 +83,14 @@ TEST_F(QtViewerTest, AViewerShowsTheMemberAndCopiesTheUsersSelection) {
     ProgramRun run({"-i", dir / "settings", archive});
     ContainerWidget* container = ShownContainer(display_, 1);
     ASSERT_NE(container, nullptr);
-    QTreeView* tree = container->treeView();
-    const QRect row = tree->visualRect(container->rowModel()->index(0, 1));
-    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, row.center());
-    QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, row.center());
+    // The member in whichever view the settings show.
+    QAbstractItemView* view = container->currentView();
+    ASSERT_TRUE(
+        WaitUntil([&] { return view->model() != nullptr && view->model()->rowCount() > 0; }));
+    const QRect row =
+        view->visualRect(view->model()->index(0, view == container->treeView() ? 1 : 0));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, row.center());
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, row.center());
 
     QWidget* viewer = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (viewer = WindowTitled("View 1 - ")) != nullptr; }));
