@@ -52,7 +52,8 @@ class CommentEditorTest : public ProgramFixture {
     }
     HWND menuOf(HWND frame) const { return display.screen().child(frame, FID_MENU); }
     std::string shownText(HWND mle) const {
-        const ScreenWindow* w = display.screen().find(mle);
+        const Screen s = display.screen();  // the window found lives in this copy
+        const ScreenWindow* w = s.find(mle);
         return w != nullptr ? w->text : "";
     }
     bool changed(HWND mle) const {
@@ -84,8 +85,9 @@ class CommentEditorTest : public ProgramFixture {
         });
     }
     bool commentOffered() const {
-        const ScreenWindow* button = display.screen().find(
-            AppGlobals.hwndToolButton[button_id::kEditComment - button_id::kFirst]);
+        const Screen s = display.screen();  // the window found lives in this copy
+        const ScreenWindow* button =
+            s.find(AppGlobals.hwndToolButton[button_id::kEditComment - button_id::kFirst]);
         return button != nullptr && button->enabled;
     }
 };

@@ -97,8 +97,9 @@ class ViewerTest : public ProgramFixture {
     }
 
     bool viewOffered() const {
+        const Screen s = display.screen();  // the window found lives in this copy
         const ScreenWindow* button =
-            display.screen().find(AppGlobals.hwndToolButton[button_id::kView - button_id::kFirst]);
+            s.find(AppGlobals.hwndToolButton[button_id::kView - button_id::kFirst]);
         return button != nullptr && button->enabled;
     }
 };
