@@ -183,30 +183,9 @@ bool Drive(const Paths& paths, int rounds) {
     if (!ok) {
         std::fprintf(stderr, "the start-up listing did not end\n");
     }
-    std::vector<double> kelvoTimes;
-    std::vector<double> zipTimes;
-    for (int round = 1; ok && round <= rounds; ++round) {
-        const double kelvo = KelvoRound(paths);
-        const double zip = kelvo < 0 ? -1 : ZipRound(paths);
-        if (kelvo < 0 || zip < 0) {
-            std::fprintf(stderr, "round %d failed\n", round);
-            ok = false;
-            break;
-        }
-        kelvoTimes.push_back(kelvo);
-        zipTimes.push_back(zip);
-        std::printf("round %d: kelvo %.3f s, zip -r + unzip -qv %.3f s\n", round, kelvo, zip);
-        std::fflush(stdout);
-    }
-    if (ok) {
-        const double kelvoMedian = Median(kelvoTimes);
-        const double zipMedian = Median(zipTimes);
-        std::printf("kelvo median %.3f s\n", kelvoMedian);
-        std::printf("zip -r + unzip -qv median %.3f s\n", zipMedian);
-        std::printf("peak memory %ld MB\n", PeakMemoryMegabytes());
-        std::printf("ratio %.2f\n", kelvoMedian / zipMedian);
-        std::fflush(stdout);
-    }
+    ok = ok && AlternatingRounds(
+                   rounds, "zip -r + unzip -qv", [&] { return KelvoRound(paths); },
+                   [&] { return ZipRound(paths); });
     WinPostMsg(AppGlobals.hwndFrame, WM_CLOSE, nullptr, nullptr);
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);

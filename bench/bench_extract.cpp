@@ -141,30 +141,9 @@ bool Drive(const Paths& paths, int rounds) {
                      static_cast<unsigned long>(kBenchMembers));
     }
     const int baseThreads = RunningThreads();
-    std::vector<double> kelvoTimes;
-    std::vector<double> unzipTimes;
-    for (int round = 1; ok && round <= rounds; ++round) {
-        const double kelvo = KelvoRound(paths, baseThreads);
-        const double unzip = kelvo < 0 ? -1 : UnzipRound(paths);
-        if (kelvo < 0 || unzip < 0) {
-            std::fprintf(stderr, "round %d failed\n", round);
-            ok = false;
-            break;
-        }
-        kelvoTimes.push_back(kelvo);
-        unzipTimes.push_back(unzip);
-        std::printf("round %d: kelvo %.3f s, unzip -o %.3f s\n", round, kelvo, unzip);
-        std::fflush(stdout);
-    }
-    if (ok) {
-        const double kelvoMedian = Median(kelvoTimes);
-        const double unzipMedian = Median(unzipTimes);
-        std::printf("kelvo median %.3f s\n", kelvoMedian);
-        std::printf("unzip -o median %.3f s\n", unzipMedian);
-        std::printf("peak memory %ld MB\n", PeakMemoryMegabytes());
-        std::printf("ratio %.2f\n", kelvoMedian / unzipMedian);
-        std::fflush(stdout);
-    }
+    ok = ok && AlternatingRounds(
+                   rounds, "unzip -o", [&] { return KelvoRound(paths, baseThreads); },
+                   [&] { return UnzipRound(paths); });
     WinPostMsg(AppGlobals.hwndFrame, WM_CLOSE, nullptr, nullptr);
     WinDestroyMsgQueue(hmq);
     WinTerminate(hab);

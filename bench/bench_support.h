@@ -105,6 +105,36 @@ inline long PeakMemoryMegabytes() {
     return usage.ru_maxrss / 1024;  // kilobytes on Linux
 }
 
+// Alternating rounds of Kelvo and the plain command named `plainName`, each round printed; then
+// both medians, Kelvo's peak memory and the ratio of the medians. A round that fails (a negative
+// time) ends them all: the result is false.
+inline bool AlternatingRounds(int rounds, const char* plainName,
+                              const std::function<double()>& kelvoRound,
+                              const std::function<double()>& plainRound) {
+    std::vector<double> kelvoTimes;
+    std::vector<double> plainTimes;
+    for (int round = 1; round <= rounds; ++round) {
+        const double kelvo = kelvoRound();
+        const double plain = kelvo < 0 ? -1 : plainRound();
+        if (kelvo < 0 || plain < 0) {
+            std::fprintf(stderr, "round %d failed\n", round);
+            return false;
+        }
+        kelvoTimes.push_back(kelvo);
+        plainTimes.push_back(plain);
+        std::printf("round %d: kelvo %.3f s, %s %.3f s\n", round, kelvo, plainName, plain);
+        std::fflush(stdout);
+    }
+    const double kelvoMedian = Median(kelvoTimes);
+    const double plainMedian = Median(plainTimes);
+    std::printf("kelvo median %.3f s\n", kelvoMedian);
+    std::printf("%s median %.3f s\n", plainName, plainMedian);
+    std::printf("peak memory %ld MB\n", PeakMemoryMegabytes());
+    std::printf("ratio %.2f\n", kelvoMedian / plainMedian);
+    std::fflush(stdout);
+    return true;
+}
+
 // The 100,000-member archive the delete and extract benchmarks share: small files in 100
 // folders, every tenth name tagged with kBenchTag.
 inline constexpr int kBenchFolders = 100;
