@@ -65,14 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         patterns.push_back(pattern);
 
-        // The word handed to unzip after the archive: never an option, and the same matches,
-        // unless a "^" makes the name read as the listing's caret form of a control character.
+        // The word handed to unzip after the archive: never an option, and the same matches.
         const std::string word = kelvo::MemberWord(name);
         Require(!word.starts_with('-'));
-        if (name.find('^') == std::string::npos) {
-            for (const std::string& other : names) {
-                Require(kelvo::fuzz::Matches(word, other) == (other == name));
-            }
+        for (const std::string& other : names) {
+            Require(kelvo::fuzz::Matches(word, other) == (other == name));
         }
     }
 

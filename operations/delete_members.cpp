@@ -3,7 +3,9 @@
 #include <optional>
 
 #include "catalogue/member_record.h"
+#include "operations/extract_command.h"
 #include "operations/list_files.h"
+#include "operations/member_records.h"
 #include "operations/progress_dialog.h"
 #include "operations/run_monitor.h"
 #include "platform/core/container_api.h"
@@ -28,45 +30,55 @@ bool Confirmed() {
                          MB_YESNO | MB_ICONQUESTION) == MBID_YES;
 }
 
+bool BreaksLine(const std::string& name) {
+    return name.find_first_of("\r\n") != std::string::npos;
+}
+
 }  // namespace
 
-std::vector<std::string> MarkedMemberPatterns(HWND container) {
-    std::vector<std::string> names;
-    auto next = [container](PRECORDCORE after) {
-        return static_cast<PRECORDCORE>(PVOIDFROMMP(WinSendMsg(
-            container, CM_QUERYRECORDEMPHASIS,
-            after == nullptr ? MPFROMLONG(CMA_FIRST) : MPFROMP(after), MPFROMSHORT(CRA_SELECTED))));
-    };
-    for (PRECORDCORE record = next(nullptr); record != nullptr; record = next(record)) {
-        names.push_back(EscapeMemberPattern(AsMember(record)->szName()));
+DeleteNames DeleteNamesOf(const std::vector<std::string>& exactNames) {
+    DeleteNames names;
+    for (const std::string& name : exactNames) {
+        if (BreaksLine(name)) {
+            names.words.push_back(MemberWord(name));
+        } else {
+            names.listed.push_back(EscapeMemberPattern(name));
+        }
     }
     return names;
 }
 
-ToolCommand DeleteCommand(const std::string& archive, const std::string& listFile) {
+ToolCommand DeleteCommand(const std::string& archive, const std::string& listFile,
+                          const std::vector<std::string>& words) {
     // The archive is a full path, so it can never be read as an option.
     ToolCommand command;
     command.words = {"zip", "-d", WithoutEnclosingQuotes(archive), "-@"};
+    command.words.insert(command.words.end(), words.begin(), words.end());
     command.stdinFile = listFile;
     command.mergeStderr = true;    // zip's complaints on either stream reach the report
     command.outliveReader = true;  // should we end halfway, zip still puts the new archive in place
     return command;
 }
 
-void StartDelete(HWND progress, const std::string& listFile) {
-    StartRun(progress, DeleteCommand(AppGlobals.ArchivePath.get(), listFile));
+void StartDelete(HWND progress, const std::string& listFile,
+                 const std::vector<std::string>& words) {
+    StartRun(progress, DeleteCommand(AppGlobals.ArchivePath.get(), listFile, words));
 }
 
 void DeleteMembers(HWND) {
     if (!Confirmed()) {
         return;
     }
-    const std::vector<std::string> names = MarkedMemberPatterns(AppGlobals.hwndContainer);
+    const DeleteNames names = DeleteNamesOf(ExactMarkedNames(
+        AppGlobals.hwndContainer, AppGlobals.ArchivePath.get(), AppGlobals.hwndFrame));
+    if (names.listed.empty() && names.words.empty()) {
+        return;
+    }
     std::optional<ListFile> file = CreateListFile(AskRetry);
     if (!file) {
         return;
     }
-    const bool written = WriteListFileNames(file->stream, names);
+    const bool written = WriteListFileNames(file->stream, names.listed);
     file->stream.close();
     if (!written || !file->stream) {
         // Not written whole: deleting only part of the marked members would be wrong.
@@ -74,7 +86,7 @@ void DeleteMembers(HWND) {
         return;
     }
     HWND progress = OpenProgressDialog(kRelist, text_id::kDeleteProgressTitle);
-    StartDelete(progress, file->name);
+    StartDelete(progress, file->name, names.words);
     AllRunsStarted(progress);
 }
 

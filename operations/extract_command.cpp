@@ -21,18 +21,7 @@ std::string MemberWord(std::string_view name) {
     if (name.starts_with('-')) {
         word += '\\';
     }
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        const char next = i + 1 < name.size() ? name[i + 1] : '\0';
-        if (name[i] == '^' && ((next >= '@' && next <= '_') || next == '?')) {
-            // The listing shows a control character as "^" and a letter: match the character.
-            word += '[';
-            word += static_cast<char>(next ^ 0x40);
-            word += ']';
-            ++i;
-        } else {
-            word += EscapeMemberPattern(name.substr(i, 1));
-        }
-    }
+    word += EscapeMemberPattern(name);
     return word;
 }
 

@@ -11,12 +11,10 @@
 
 namespace kelvo {
 
-// A member name taken from the archive's records as unzip must see it to match exactly that
+// A member's exact name (see ExactMarkedNames) as unzip must see it to match exactly that
 // member: pattern characters escaped (EscapeMemberPattern), and a leading "-" too, since unzip
 // reads words after the archive that begin with "-" as options ("\-x" matches the name "-x").
-// A control character, which the listing shows in caret form ("^I" for a tab), is matched by a
-// bracket holding the character itself; a name that really holds "^I" is shown alike and is
-// matched as if it held the tab.
+// A control character in the name reaches unzip as itself.
 std::string MemberWord(std::string_view name);
 
 // The target with a folder named after the archive: the archive's file name (`archive` in

@@ -9,6 +9,7 @@
 #include "operations/extract_command.h"
 #include "operations/field_names.h"
 #include "operations/list_files.h"
+#include "operations/member_records.h"
 #include "operations/progress_dialog.h"
 #include "operations/run_monitor.h"
 #include "platform/core/container_api.h"
@@ -49,27 +50,6 @@ std::string ItemText(HWND dialog, USHORT id) {
     return text;
 }
 
-PRECORDCORE NextRecord(HWND container, PRECORDCORE after, bool markedOnly) {
-    if (markedOnly) {
-        return static_cast<PRECORDCORE>(PVOIDFROMMP(WinSendMsg(
-            container, CM_QUERYRECORDEMPHASIS,
-            after == nullptr ? MPFROMLONG(CMA_FIRST) : MPFROMP(after), MPFROMSHORT(CRA_SELECTED))));
-    }
-    return static_cast<PRECORDCORE>(PVOIDFROMMP(
-        WinSendMsg(container, CM_QUERYRECORD, MPFROMP(after),
-                   MPFROM2SHORT(after == nullptr ? CMA_FIRST : CMA_NEXT, CMA_ITEMORDER))));
-}
-
-// The names of the records (or of the marked ones), in container order, as they are.
-std::vector<std::string> RecordNames(HWND container, bool markedOnly) {
-    std::vector<std::string> names;
-    for (PRECORDCORE record = NextRecord(container, nullptr, markedOnly); record != nullptr;
-         record = NextRecord(container, record, markedOnly)) {
-        names.emplace_back(AsMember(record)->szName());
-    }
-    return names;
-}
-
 void Initialise(HWND hwnd, const ExtractTargetFolder* folder) {
     const SettingsRecord& settings = ProgramSettings();
     const ExtractOptions options = settings.extract;
@@ -82,7 +62,7 @@ void Initialise(HWND hwnd, const ExtractTargetFolder* folder) {
     SetChecked(hwnd, x::kJunkPaths, options.junkPaths());
     SetChecked(hwnd, x::kAlways, options.overwrite());
     SetChecked(hwnd, x::kNever, !options.overwrite());
-    const bool marked = NextRecord(AppGlobals.hwndContainer, nullptr, true) != nullptr;
+    const bool marked = NextMemberRecord(AppGlobals.hwndContainer, nullptr, true) != nullptr;
     SetChecked(hwnd, x::kAll, !marked);
     SetChecked(hwnd, x::kMarked, marked);
     SetChecked(hwnd, x::kFiles, false);
@@ -121,8 +101,8 @@ bool Extract(HWND hwnd) {
 
     ExtractPlan plan{archive, target, options, {}, false, {}};
     if (IsChecked(hwnd, x::kMarked)) {
-        plan.batches = SplitIntoBatches(RecordNames(AppGlobals.hwndContainer, true), archive.size(),
-                                        QuoteIfBlank(target).size());
+        plan.batches = SplitIntoBatches(ExactMarkedNames(AppGlobals.hwndContainer, archive, hwnd),
+                                        archive.size(), QuoteIfBlank(target).size());
     } else {
         plan.patterns = true;
         std::vector<std::string> patterns = IsChecked(hwnd, x::kFiles)
@@ -130,7 +110,7 @@ bool Extract(HWND hwnd) {
                                                 : std::vector<std::string>{"*"};
         if (!patterns.empty()) {
             plan.batches.push_back(std::move(patterns));
-            plan.records = RecordNames(AppGlobals.hwndContainer, false);
+            plan.records = ListedRecordNames(AppGlobals.hwndContainer, false);
         }
     }
     if (plan.batches.empty()) {

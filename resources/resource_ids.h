@@ -215,8 +215,10 @@ inline constexpr USHORT kCommentNotSaved = 3061;
 // The extraction's own messages: a target it cannot use, members it leaves out.
 inline constexpr USHORT kTargetUnwritable = 3062;
 inline constexpr USHORT kThroughLinkRefused = 3063;
+// Members whose listed names could stand for a control character and could not be told apart.
+inline constexpr USHORT kUnclearNames = 3064;
 inline constexpr USHORT kFirst = kProgramName;
-inline constexpr USHORT kLast = kThroughLinkRefused;
+inline constexpr USHORT kLast = kUnclearNames;
 }  // namespace text_id
 
 // Panels of the help library.

@@ -8,7 +8,7 @@ namespace kelvo {
 namespace {
 
 constexpr ULONG kFirstStringId = 3001;
-constexpr ULONG kLastStringId = 3063;
+constexpr ULONG kLastStringId = 3064;
 
 // Leading and trailing blanks are part of the texts: callers concatenate them with numbers.
 constexpr std::array kStringTable = {
@@ -84,6 +84,10 @@ constexpr std::array kStringTable = {
     StringResource{3063,
                    "Not extracted, because a folder on the way is a symbolic link that could "
                    "lead outside the target:"},
+    StringResource{3064,
+                   "Left alone, because the listing shows a control character in a name as "
+                   "\"^\" and a letter, and another member is listed under the same name or the "
+                   "archive no longer holds it:"},
 };
 
 // Strictly increasing ids from the first to the last, one entry each, means no id is missing.

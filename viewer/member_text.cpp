@@ -4,6 +4,7 @@
 
 #include "operations/extract_command.h"
 #include "operations/list_files.h"
+#include "operations/member_records.h"
 #include "platform/core/constants.h"
 #include "platform/core/control_constants.h"
 #include "platform/core/window_system.h"
@@ -55,7 +56,14 @@ void LoadMemberText(HWND textArea, const std::string& archive, const std::string
     Empty(textArea);
     WinSendMsg(textArea, MLM_FORMAT, MPFROMLONG(MLFIE_NOTRANS), nullptr);
     LONG point = 0;
-    ErrorOr<ToolRun> started = ToolRun::Start(MemberTextCommand(archive, member));
+    const std::optional<std::string> exact = ExactListedName(member, archive);
+    if (!exact) {
+        std::string why = LoadText(text_id::kUnclearNames) + "\n" + member;
+        Import(textArea, why, &point);
+        WinSendMsg(textArea, MLM_ENABLEREFRESH, nullptr, nullptr);
+        return;
+    }
+    ErrorOr<ToolRun> started = ToolRun::Start(MemberTextCommand(archive, *exact));
     if (!started) {
         std::string why = LoadText(text_id::kCannotStart) + started.GetError().Text();
         Import(textArea, why, &point);

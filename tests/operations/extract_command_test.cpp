@@ -90,9 +90,9 @@ TEST(ExtractCommandTest, NamesFromRecordsMatchOnlyThemselves) {
         {" -x", " -x"},
         {"*-", "\\*-"},
         {"", ""},
-        {"tab^Ihere", "tab[\t]here"},
-        {"^Jnl^M^?", "[\n]nl[\r][\x7f]"},
-        {"up^arrow ^ x^", "up^arrow ^ x^"},
+        {"tab^Ihere", "tab^Ihere"},
+        {"tab\there\n", "tab\there\n"},
+        {"-\r", "\\-\r"},
         {"with blank \"quote\" $HOME\t<x", "with blank \"quote\" $HOME\t<x"},
     };
     for (const auto& [name, word] : cases) {

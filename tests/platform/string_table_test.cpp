@@ -10,6 +10,7 @@
 #include "platform/core/resource_registry.h"
 #include "platform/core/resources_api.h"
 #include "resources/program_resources.h"
+#include "resources/resource_ids.h"
 
 namespace kelvo {
 namespace {
@@ -20,7 +21,7 @@ struct ExpectedString {
 };
 
 // Written out independently of the table so a wrong or missing text shows up here.
-constexpr std::array<ExpectedString, 63> kExpected = {{
+constexpr std::array<ExpectedString, 64> kExpected = {{
     {3001, "Kelvo"},
     {3002, "*"},
     {3003, "KELVO.HLP"},
@@ -90,6 +91,10 @@ constexpr std::array<ExpectedString, 63> kExpected = {{
     {3063,
      "Not extracted, because a folder on the way is a symbolic link that could lead outside the "
      "target:"},
+    {3064,
+     "Left alone, because the listing shows a control character in a name as \"^\" and a "
+     "letter, and another member is listed under the same name or the archive no longer holds "
+     "it:"},
 }};
 
 constexpr LONG kLoadedStringSize = 200;  // the program's buffer for loaded strings
@@ -108,7 +113,7 @@ TEST(StringTable, EveryStringHasItsExactText) {
 }
 
 TEST(StringTable, IdsOutsideTheTableAreUnknown) {
-    for (const ULONG id : {0u, 1u, 3000u, 3064u, 4000u, 0xFFFFFFFFu}) {
+    for (const ULONG id : {0u, 1u, 3000u, text_id::kLast + 1u, 4000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(FindStringResource(NULLHANDLE, id).empty());
     }
@@ -130,7 +135,7 @@ constexpr std::array<LoadCase, 9> kLoadCases = {{
     {"cut short", 3001, 4, 3, "Kel"},
     {"blanks kept at the ends", 3025, 200, 10, " bytes in "},
     {"buffer of one byte", 3001, 1, 0, ""},
-    {"unknown id", 3064, 200, 0, ""},
+    {"unknown id", text_id::kLast + 1u, 200, 0, ""},
     {"id 0", 0, 200, 0, ""},
     {"unknown id in a one-byte buffer", 3000, 1, 0, ""},
 }};
