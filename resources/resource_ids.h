@@ -217,8 +217,11 @@ inline constexpr USHORT kTargetUnwritable = 3062;
 inline constexpr USHORT kThroughLinkRefused = 3063;
 // Members whose listed names could stand for a control character and could not be told apart.
 inline constexpr USHORT kUnclearNames = 3064;
+// A settings file read only in part, or not at all, at start-up.
+inline constexpr USHORT kSettingsReadInPart = 3065;
+inline constexpr USHORT kSettingsUnreadable = 3066;
 inline constexpr USHORT kFirst = kProgramName;
-inline constexpr USHORT kLast = kUnclearNames;
+inline constexpr USHORT kLast = kSettingsUnreadable;
 }  // namespace text_id
 
 // Panels of the help library.

@@ -8,7 +8,7 @@ namespace kelvo {
 namespace {
 
 constexpr ULONG kFirstStringId = 3001;
-constexpr ULONG kLastStringId = 3064;
+constexpr ULONG kLastStringId = 3066;
 
 // Leading and trailing blanks are part of the texts: callers concatenate them with numbers.
 constexpr std::array kStringTable = {
@@ -88,6 +88,12 @@ constexpr std::array kStringTable = {
                    "Left alone, because the listing shows a control character in a name as "
                    "\"^\" and a letter, and another member is listed under the same name or the "
                    "archive no longer holds it:"},
+    StringResource{3065,
+                   "Some lines of the settings file could not be read. The settings they held "
+                   "start from their defaults; the lines stay in the file as they are. The file: "},
+    StringResource{3066,
+                   "The settings file cannot be read, so Kelvo starts with its default settings "
+                   "and leaves the file as it is. The file: "},
 };
 
 // Strictly increasing ids from the first to the last, one entry each, means no id is missing.

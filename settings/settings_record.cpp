@@ -139,7 +139,11 @@ std::string SettingsFilePath(const std::string& iniDir, const std::string& progr
     return JoinPath(configDir, name);
 }
 
-bool LoadSettings(SettingsRecord& record, const std::string& iniPath) {
+namespace {
+
+// LoadSettings, telling also how many lines of the file could not be read.
+bool ReadSettings(SettingsRecord& record, const std::string& iniPath, ULONG& unreadableLines) {
+    unreadableLines = 0;
     if (!FileExists(iniPath)) {
         return false;
     }
@@ -150,9 +154,17 @@ bool LoadSettings(SettingsRecord& record, const std::string& iniPath) {
     for (const SettingsKey& key : SettingsKeys()) {
         ReadKey(hini, key, record);
     }
+    unreadableLines = PrfQueryUnreadableLines(hini);
     PrfCloseProfile(hini);
     DosError(FERR_ENABLEHARDERR);
     return true;
+}
+
+}  // namespace
+
+bool LoadSettings(SettingsRecord& record, const std::string& iniPath) {
+    ULONG unreadableLines = 0;
+    return ReadSettings(record, iniPath, unreadableLines);
 }
 
 bool SaveSettings(const SettingsRecord& record, const std::string& iniPath, SaveGroups groups,
@@ -186,13 +198,17 @@ bool SaveSettings(const SettingsRecord& record, const std::string& iniPath, Save
     return true;
 }
 
-bool LoadOrCreateSettings(SettingsRecord& record, const std::string& iniPath,
-                          const std::function<bool()>& askRetry) {
-    if (LoadSettings(record, iniPath)) {
-        return true;
+SettingsStart LoadOrCreateSettings(SettingsRecord& record, const std::string& iniPath,
+                                   const std::function<bool()>& askRetry) {
+    ULONG unreadableLines = 0;
+    if (ReadSettings(record, iniPath, unreadableLines)) {
+        return unreadableLines == 0 ? SettingsStart::kRead : SettingsStart::kReadInPart;
+    }
+    if (FileExists(iniPath)) {
+        return SettingsStart::kUnreadable;  // a file we cannot read is never written over
     }
     SaveSettings(record, iniPath, SaveGroups::all(), askRetry);
-    return false;
+    return SettingsStart::kCreated;
 }
 
 }  // namespace kelvo

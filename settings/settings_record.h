@@ -191,9 +191,17 @@ struct SaveGroups {
 bool SaveSettings(const SettingsRecord& record, const std::string& iniPath, SaveGroups groups,
                   const std::function<bool()>& askRetry);
 
-// The start-up sequence: LoadSettings, and when no profile could be read, SaveSettings of every
-// group, which creates the file with every key. Returns LoadSettings' result.
-bool LoadOrCreateSettings(SettingsRecord& record, const std::string& iniPath,
-                          const std::function<bool()>& askRetry);
+// How the start-up found the profile.
+enum class SettingsStart {
+    kRead,
+    kReadInPart,  // some lines of the file could not be read: their settings keep the defaults
+    kCreated,     // there was none: one was written with every key (or the user gave up)
+    kUnreadable,  // a file is there but cannot be read: defaults, and the file is left alone
+};
+
+// The start-up sequence: LoadSettings, and when there is no profile, SaveSettings of every
+// group, which creates the file with every key.
+SettingsStart LoadOrCreateSettings(SettingsRecord& record, const std::string& iniPath,
+                                   const std::function<bool()>& askRetry);
 
 }  // namespace kelvo

@@ -35,5 +35,8 @@ inline constexpr ULONG UM_RUNCOUNTED = WM_USER + 13;
 // none under way closes.
 inline constexpr ULONG UM_RUNSALLSTARTED = WM_USER + 14;
 static_assert(UM_RUNCOUNTED > UM_LISTINGWITHDRAWN);
+// To the main window, posted while it is made: tell the user how the settings file was read
+// (mp1 a SettingsStart), once the window is on the screen.
+inline constexpr ULONG UM_SETTINGSREAD = WM_USER + 15;
 
 }  // namespace kelvo

@@ -53,9 +53,24 @@ void SetFont(HWND hwnd, const std::string& font) {
                     const_cast<char*>(font.c_str()));
 }
 
+void TellSettingsStart(SettingsStart start) {
+    if (start != SettingsStart::kReadInPart && start != SettingsStart::kUnreadable) {
+        return;
+    }
+    const std::string iniPath = SettingsFilePath(AppGlobals.szIniDir);
+    const std::string text =
+        LoadText(start == SettingsStart::kReadInPart ? text_id::kSettingsReadInPart
+                                                     : text_id::kSettingsUnreadable) +
+        iniPath;
+    WinMessageBox(HWND_DESKTOP, AppGlobals.hwndFrame, text.c_str(),
+                  LoadText(text_id::kAttentionTitle).c_str(), 1, MB_OK | MB_WARNING);
+}
+
 void CreateMainClient(HWND client) {
     SettingsRecord& settings = ProgramSettings();
-    LoadOrCreateSettings(settings, SettingsFilePath(AppGlobals.szIniDir), AskRetry);
+    const std::string iniPath = SettingsFilePath(AppGlobals.szIniDir);
+    const SettingsStart start = LoadOrCreateSettings(settings, iniPath, AskRetry);
+    WinPostMsg(client, UM_SETTINGSREAD, MPFROMLONG(static_cast<LONG>(start)), nullptr);
     SetFont(client, settings.statuslineFont);
 
     HWND container =
@@ -167,6 +182,9 @@ MRESULT MainWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
         case UM_ADDDROPPED:
             AddDroppedFiles(
                 std::unique_ptr<AddDropList>(static_cast<AddDropList*>(PVOIDFROMMP(mp1))));
+            return nullptr;
+        case UM_SETTINGSREAD:
+            TellSettingsStart(static_cast<SettingsStart>(LONGFROMMP(mp1)));
             return nullptr;
         case UM_VIEWMEMBER:
             ServeMemberText(mp1);

@@ -65,15 +65,19 @@ class FileDescriptor {
     int fd_;
 };
 
+// A profile is a few kilobytes; a larger file is not one, and reading it would only cost memory.
+constexpr off_t kLargestProfile = 1 << 20;
+
 std::optional<std::string> ReadFile(const std::string& path, bool& missing) {
     missing = false;
-    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    // Non-blocking, so that a pipe planted at the name cannot hold the program up.
+    FileDescriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) {
         missing = errno == ENOENT;
         return std::nullopt;
     }
     struct stat st {};
-    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode)) {
+    if (::fstat(fd.get(), &st) != 0 || !S_ISREG(st.st_mode) || st.st_size > kLargestProfile) {
         return std::nullopt;
     }
     std::string text;
@@ -90,6 +94,9 @@ std::optional<std::string> ReadFile(const std::string& path, bool& missing) {
             return text;
         }
         text.append(chunk, static_cast<std::size_t>(n));
+        if (text.size() > static_cast<std::size_t>(kLargestProfile)) {
+            return std::nullopt;  // grew while it was read
+        }
     }
 }
 
@@ -218,6 +225,15 @@ HINI PrfOpenProfile(HAB, PCSZ fileName) {
     table.next = hini + 1;
     table.profiles.emplace(hini, std::move(profile));
     return hini;
+}
+
+ULONG PrfQueryUnreadableLines(HINI hini) {
+    const std::shared_ptr<Profile> profile = Lookup(hini);
+    if (!profile) {
+        return 0;
+    }
+    std::lock_guard lock(profile->mutex);
+    return static_cast<ULONG>(profile->doc.UnreadableLines());
 }
 
 BOOL PrfCloseProfile(HINI hini) {

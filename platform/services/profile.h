@@ -11,10 +11,14 @@ namespace kelvo {
 using HINI = std::uint32_t;
 
 // 0 on failure. A file that does not exist yet starts an empty profile and is created by the
-// first write; fails when the file exists but cannot be read, the name is empty or null, or its
-// folder does not exist.
+// first write; fails when the file exists but cannot be read (or is not a regular file, or is
+// larger than a profile ever is: 1 MiB), the name is empty or null, or its folder does not exist.
 HINI PrfOpenProfile(HAB hab, PCSZ fileName);
 BOOL PrfCloseProfile(HINI hini);
+
+// The lines of the profile's file that are neither blank, a comment, an application nor an entry
+// (a damaged or cut file); writes keep them as they are.
+ULONG PrfQueryUnreadableLines(HINI hini);
 
 // A null key asks for the application's key names, a null app for the application names: each
 // zero-terminated, the list ended by one more zero.

@@ -352,6 +352,16 @@ ProfileDocument ProfileDocument::Parse(std::string_view text) {
     return doc;
 }
 
+std::size_t ProfileDocument::UnreadableLines() const {
+    std::size_t count = 0;
+    for (const ProfileLine& line : lines_) {
+        const std::string_view body = Trim(line.text);
+        count += line.kind == ProfileLineKind::kOther && !body.empty() && body.front() != ';' &&
+                 body.front() != '#';
+    }
+    return count;
+}
+
 std::string ProfileDocument::Format() const {
     std::string out;
     for (const ProfileLine& line : lines_) {

@@ -54,6 +54,9 @@ class ProfileDocument {
 
     const std::vector<ProfileLine>& Lines() const { return lines_; }
 
+    // Lines that are neither blank, a comment, an application nor an entry within one.
+    std::size_t UnreadableLines() const;
+
   private:
     std::vector<ProfileLine> lines_;
 };

@@ -21,7 +21,7 @@ struct ExpectedString {
 };
 
 // Written out independently of the table so a wrong or missing text shows up here.
-constexpr std::array<ExpectedString, 64> kExpected = {{
+constexpr std::array<ExpectedString, 66> kExpected = {{
     {3001, "Kelvo"},
     {3002, "*"},
     {3003, "KELVO.HLP"},
@@ -95,6 +95,12 @@ constexpr std::array<ExpectedString, 64> kExpected = {{
      "Left alone, because the listing shows a control character in a name as \"^\" and a "
      "letter, and another member is listed under the same name or the archive no longer holds "
      "it:"},
+    {3065,
+     "Some lines of the settings file could not be read. The settings they held start from their "
+     "defaults; the lines stay in the file as they are. The file: "},
+    {3066,
+     "The settings file cannot be read, so Kelvo starts with its default settings and leaves the "
+     "file as it is. The file: "},
 }};
 
 constexpr LONG kLoadedStringSize = 200;  // the program's buffer for loaded strings

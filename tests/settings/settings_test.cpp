@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -139,10 +140,12 @@ TEST(SettingsStartTest, FirstStartCreatesTheProfileWithEveryDefault) {
     SettingsRecord record;
     bool asked = false;
 
-    EXPECT_FALSE(LoadOrCreateSettings(record, ini, [&] {
-        asked = true;
-        return false;  // Cancel
-    }));
+    EXPECT_EQ(LoadOrCreateSettings(record, ini,
+                                   [&] {
+                                       asked = true;
+                                       return false;  // Cancel
+                                   }),
+              SettingsStart::kCreated);
 
     EXPECT_FALSE(asked);
     EXPECT_EQ(record, SettingsRecord{});
@@ -157,7 +160,7 @@ TEST(SettingsStartTest, FirstStartCreatesTheProfileWithEveryDefault) {
     const std::string text = ReadFile(ini);
     SettingsRecord again;
     again.main.x = 1234;
-    EXPECT_TRUE(LoadOrCreateSettings(again, ini, kNeverRetry));
+    EXPECT_EQ(LoadOrCreateSettings(again, ini, kNeverRetry), SettingsStart::kRead);
     EXPECT_EQ(again, SettingsRecord{});
     EXPECT_EQ(ReadFile(ini), text);
 }
@@ -170,6 +173,67 @@ TEST(SettingsStartTest, NoReadableProfileLeavesTheRecordAlone) {
         SettingsRecord record = ChangedRecord();
         EXPECT_FALSE(LoadSettings(record, path)) << path;
         EXPECT_EQ(record, ChangedRecord()) << path;
+    }
+}
+
+// Damaged, cut, oversized or strange files: the start takes what it can read, keeps the rest at
+// the defaults, says which happened, and never writes over a file it could not read.
+TEST(SettingsStartTest, AProfileReadInPartOrNotAtAllIsNeverWrittenOver) {
+    const std::string good = "[Kelvo]\nAdd = u16:" + std::to_string(0x2BF2) + "\n";
+    std::string binary;
+    for (int i = 0; i < 4096; ++i) {
+        binary += static_cast<char>((i * 151 + 7) % 256);
+    }
+    struct Case {
+        const char* what;
+        std::string text;  // empty: made by `make`
+        void (*make)(const std::string& path);
+        SettingsStart start;
+        std::uint16_t addWord;
+    };
+    const std::uint16_t defaults = SettingsRecord{}.add.word;
+    const Case cases[] = {
+        {"whole", good, nullptr, SettingsStart::kRead, 0x2BF2},
+        {"binary garbage", binary, nullptr, SettingsStart::kReadInPart, defaults},
+        {"garbage after a good line", good + binary, nullptr, SettingsStart::kReadInPart, 0x2BF2},
+        {"cut inside a value", good + "szTarget = \"/home/us", nullptr, SettingsStart::kReadInPart,
+         0x2BF2},
+        {"cut inside a key", "[Kelvo]\nAd", nullptr, SettingsStart::kReadInPart, defaults},
+        {"empty", "", [](const std::string& p) { std::ofstream{p}; }, SettingsStart::kRead,
+         defaults},
+        {"larger than a profile is", "",
+         [](const std::string& p) { fs::resize_file((std::ofstream{p}, p), 2u << 20); },
+         SettingsStart::kUnreadable, defaults},
+        {"a folder", "", [](const std::string& p) { fs::create_directory(p); },
+         SettingsStart::kUnreadable, defaults},
+        {"a pipe", "", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         SettingsStart::kUnreadable, defaults},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        const std::string ini = dir / "kelvo.INI";
+        if (c.make != nullptr) {
+            c.make(ini);
+        } else {
+            std::ofstream(ini, std::ios::binary) << c.text;
+        }
+        const fs::file_type type = fs::symlink_status(ini).type();
+        const std::string before = type == fs::file_type::regular ? ReadFile(ini) : "";
+        SettingsRecord record;
+        bool asked = false;
+        EXPECT_EQ(LoadOrCreateSettings(record, ini,
+                                       [&] {
+                                           asked = true;
+                                           return false;
+                                       }),
+                  c.start);
+        EXPECT_FALSE(asked);
+        EXPECT_EQ(record.add.word, c.addWord);
+        EXPECT_EQ(fs::symlink_status(ini).type(), type);
+        if (type == fs::file_type::regular) {
+            EXPECT_EQ(ReadFile(ini), before) << "the start wrote to the file";
+        }
     }
 }
 
@@ -299,10 +363,12 @@ TEST(SettingsSaveTest, AMissingFolderIsCreatedPrivateWithoutAsking) {
 
     SettingsRecord record;
     bool asked = false;
-    EXPECT_FALSE(LoadOrCreateSettings(record, ini, [&] {
-        asked = true;
-        return false;  // Cancel
-    }));
+    EXPECT_EQ(LoadOrCreateSettings(record, ini,
+                                   [&] {
+                                       asked = true;
+                                       return false;  // Cancel
+                                   }),
+              SettingsStart::kCreated);
     EXPECT_FALSE(asked);
     ASSERT_TRUE(fs::exists(ini));
     for (const std::string& made : {top, top + "/deeper", folder}) {

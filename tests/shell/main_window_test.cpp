@@ -3,7 +3,9 @@
 // product information; the layout of band, container and status line.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
@@ -12,7 +14,9 @@
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
 #include "platform/core/window_system.h"
+#include "resources/resource_ids.h"
 #include "shell/app_messages.h"
+#include "shell/load_text.h"
 #include "tests/shell/kelvo_run.h"
 #include "tests/shell/program_fixture.h"
 
@@ -379,6 +383,30 @@ TEST_F(CommandSourcesTest, UnmarkAllFromEachSource) {
     for (const CommandCase& c : cases) {
         run(c);
     }
+}
+
+}  // namespace
+}  // namespace kelvo::testing
+
+namespace kelvo::testing {
+namespace {
+
+// A settings file the start could not read in full is named to the user, and left as it was.
+TEST_F(ProgramFixture, ADamagedSettingsFileIsToldOfAndLeftAsItWas) {
+    const std::string ini = settings + "/kelvo.ini";
+    const std::string damaged = "[Kelvo]\nAdd = u16:1\n\x01\x02 garbage \xff\nszTarget = \"/ho";
+    std::ofstream(ini, std::ios::binary) << damaged;
+    KelvoRun run(display, {"-i", settings});
+    HWND box = 0;
+    ASSERT_TRUE(Until(display,
+                      [&](const Screen& s) { return (box = ModalTitled(s, "Attention !")) != 0; }));
+    const Screen s = display.screen();
+    EXPECT_EQ(s.staticText(box), LoadText(text_id::kSettingsReadInPart) + ini);
+    display.click(s.child(box, MBID_OK));
+    ASSERT_TRUE(Until(display, [](const Screen& s) { return s.shown(AppGlobals.hwndFrame); }));
+    run.close();
+    std::ifstream in(ini, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), damaged);
 }
 
 }  // namespace
