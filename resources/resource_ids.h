@@ -146,7 +146,7 @@ inline constexpr USHORT kAlways = 2110;
 inline constexpr USHORT kNever = 2111;
 }  // namespace extract_id
 
-// The string table, 3001 to 3063.
+// The string table, 3001 to 3065.
 namespace text_id {
 inline constexpr USHORT kProgramName = 3001;
 inline constexpr USHORT kAllFiles = 3002;
@@ -220,8 +220,11 @@ inline constexpr USHORT kUnclearNames = 3064;
 // A settings file read only in part, or not at all, at start-up.
 inline constexpr USHORT kSettingsReadInPart = 3065;
 inline constexpr USHORT kSettingsUnreadable = 3066;
+// Drag and drop: a dropped address that is no file, and a drag out too large to hand over files.
+inline constexpr USHORT kDropNotAFile = 3067;
+inline constexpr USHORT kDragNamesFolderOnly = 3068;
 inline constexpr USHORT kFirst = kProgramName;
-inline constexpr USHORT kLast = kSettingsUnreadable;
+inline constexpr USHORT kLast = kDragNamesFolderOnly;
 }  // namespace text_id
 
 // Panels of the help library.

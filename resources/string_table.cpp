@@ -8,7 +8,7 @@ namespace kelvo {
 namespace {
 
 constexpr ULONG kFirstStringId = 3001;
-constexpr ULONG kLastStringId = 3066;
+constexpr ULONG kLastStringId = 3068;
 
 // Leading and trailing blanks are part of the texts: callers concatenate them with numbers.
 constexpr std::array kStringTable = {
@@ -94,6 +94,10 @@ constexpr std::array kStringTable = {
     StringResource{3066,
                    "The settings file cannot be read, so Kelvo starts with its default settings "
                    "and leaves the file as it is. The file: "},
+    StringResource{3067, "Only files and folders can be dropped on Kelvo. This is not a file: "},
+    StringResource{3068,
+                   "Drop on a folder window to extract there (too many or too large members to "
+                   "hand over as files)."},
 };
 
 // Strictly increasing ids from the first to the last, one entry each, means no id is missing.

@@ -21,7 +21,7 @@ struct ExpectedString {
 };
 
 // Written out independently of the table so a wrong or missing text shows up here.
-constexpr std::array<ExpectedString, 66> kExpected = {{
+constexpr std::array<ExpectedString, 68> kExpected = {{
     {3001, "Kelvo"},
     {3002, "*"},
     {3003, "KELVO.HLP"},
@@ -101,6 +101,10 @@ constexpr std::array<ExpectedString, 66> kExpected = {{
     {3066,
      "The settings file cannot be read, so Kelvo starts with its default settings and leaves the "
      "file as it is. The file: "},
+    {3067, "Only files and folders can be dropped on Kelvo. This is not a file: "},
+    {3068,
+     "Drop on a folder window to extract there (too many or too large members to hand over as "
+     "files)."},
 }};
 
 constexpr LONG kLoadedStringSize = 200;  // the program's buffer for loaded strings
