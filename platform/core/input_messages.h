@@ -43,6 +43,10 @@ constexpr ULONG WMP_MENUHELP = 0xFF11;
 constexpr ULONG WMP_CNRCOLUMNCLICK = 0xFF12;
 // The user moved a slider's arm to rest on the increment mp1.
 constexpr ULONG WMP_SLIDERMOVE = 0xFF20;
+// The user brought a notebook's page mp1 (its place, from 0) on top.
+constexpr ULONG WMP_NOTEBOOKTURN = 0xFF30;
+// The user stepped a spin button to the value mp1 (its arrows; typed text comes as WMP_USERTEXT).
+constexpr ULONG WMP_SPINVALUE = 0xFF31;
 constexpr ULONG WMP_LAST = 0xFFFF;
 
 constexpr bool IsInputMessage(ULONG msg) {
