@@ -84,11 +84,9 @@ HWND WinCreateDlg(HWND parent, HWND owner, PFNWP proc, const DialogTemplate* dia
     auto px = [&](LONG x) { return Scale(x, unit.cx, 4); };
     auto py = [&](LONG y) { return Scale(y, unit.cy, 8); };
 
-    // A top-level dialog opens where its template puts it, measured from its owner's frame; a
-    // dialog inside another window (a notebook's page) is placed in its parent's coordinates.
-    const bool topLevel = parent == 0 || parent == HWND_DESKTOP;
+    // A dialog opens where its template puts it, measured from its owner's frame.
     LONG originX = 0, originY = 0;
-    if (HWND ownerFrame = TopLevelOf(owner); topLevel && ownerFrame != 0) {
+    if (HWND ownerFrame = TopLevelOf(owner); ownerFrame != 0) {
         SWP swp;
         if (WinQueryWindowPos(ownerFrame, &swp)) {
             originX = swp.x;
@@ -105,12 +103,8 @@ HWND WinCreateDlg(HWND parent, HWND owner, PFNWP proc, const DialogTemplate* dia
     cs.cy = py(dialog->cy);
     LONG screenCx = WinQuerySysValue(HWND_DESKTOP, SV_CXSCREEN);
     LONG screenCy = WinQuerySysValue(HWND_DESKTOP, SV_CYSCREEN);
-    cs.x = originX + px(dialog->x);
-    cs.y = originY + py(dialog->y);
-    if (topLevel) {
-        cs.x = std::clamp<LONG>(cs.x, 0, std::max<LONG>(screenCx - cs.cx, 0));
-        cs.y = std::clamp<LONG>(cs.y, 0, std::max<LONG>(screenCy - cs.cy, 0));
-    }
+    cs.x = std::clamp<LONG>(originX + px(dialog->x), 0, std::max<LONG>(screenCx - cs.cx, 0));
+    cs.y = std::clamp<LONG>(originY + py(dialog->y), 0, std::max<LONG>(screenCy - cs.cy, 0));
     cs.hwndOwner = owner;
     cs.hwndInsertBehind = HWND_TOP;
     cs.id = dialog->id;
