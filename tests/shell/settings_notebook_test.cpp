@@ -20,6 +20,7 @@
 #include "tests/shell/kelvo_run.h"
 #include "tests/shell/program_fixture.h"
 #include "tests/shell/viewer_support.h"
+#include "tests/support/read_only_folder.h"
 
 namespace kelvo::testing {
 namespace {
@@ -271,6 +272,37 @@ TEST_F(SettingsNotebookTest, SaveStoresEveryControlIntoItsField) {
         c.change(expected);
         ExpectSameOptions(stored(), expected);
     }
+}
+
+// A profile that cannot be written: the user is told and may try again; the file stays whole.
+TEST_F(SettingsNotebookTest, AFailedWriteSaysSoAndKeepsTheOldFile) {
+    const std::string written = dir / "written.ini";
+    ASSERT_TRUE(SaveSettings(SettingsRecord{}, written, SaveGroups::all(), nullptr));
+    const std::string folder = dir / "read-only";
+    ReadOnlyFolder readOnly(folder, written, "kelvo.ini");
+    if (readOnly.how().empty()) {
+        GTEST_SKIP() << "no way to make a folder read-only here";
+    }
+    const std::string before = FileBytes(folder + "/kelvo.ini");
+    settings = folder;
+    KelvoRun run(display, {"-i", folder});
+    const HWND dialog = open();
+    ASSERT_NE(dialog, 0u);
+    ASSERT_TRUE(turnTo(dialog, kAdd));
+    display.click(control(dialog, kAdd, st::kAddMove));
+    display.click(display.screen().child(dialog, DID_OK));
+    for (const USHORT answer : {MBID_RETRY, MBID_CANCEL}) {
+        HWND box = 0;
+        ASSERT_TRUE(Until(display, [&](const Screen& s) {
+            return (box = ModalTitled(s, "Error !")) != 0 && s.shown(box);
+        })) << "no question after a failed write";
+        const Screen s = display.screen();
+        EXPECT_EQ(s.staticText(box), "Disk full or write-protected or drive not ready!");
+        display.click(s.child(box, answer));
+        ASSERT_TRUE(Until(display, [&](const Screen& now) { return now.find(box) == nullptr; }));
+    }
+    EXPECT_TRUE(gone(dialog));
+    EXPECT_EQ(FileBytes(folder + "/kelvo.ini"), before);
 }
 
 TEST_F(SettingsNotebookTest, CancelLeavesTheProfileAndTheSettingsAsTheyWere) {
