@@ -274,6 +274,24 @@ TEST_F(SettingsNotebookTest, SaveStoresEveryControlIntoItsField) {
     }
 }
 
+// The Help button, and F1 typed in a page, show the notebook's extended help.
+TEST_F(SettingsNotebookTest, HelpShowsTheSettingsPanel) {
+    KelvoRun run(display, {"-i", settings});
+    const HWND dialog = open();
+    ASSERT_NE(dialog, 0u);
+    display.click(display.screen().child(dialog, st::kHelp));
+    EXPECT_TRUE(Until(display, [](const Screen& s) {
+        return s.help && s.help->panel.id == panel_id::kSettings && s.helpPanelsShown == 1;
+    }));
+    ASSERT_TRUE(turnTo(dialog, kExtract));
+    display.key(control(dialog, kExtract, st::kTarget), VK_F1);
+    EXPECT_TRUE(Until(display, [](const Screen& s) {
+        return s.help && s.help->panel.id == panel_id::kSettings && s.helpPanelsShown == 2;
+    }));
+    EXPECT_NE(display.screen().find(dialog), nullptr);
+    press(dialog, DID_CANCEL);
+}
+
 // A profile that cannot be written: the user is told and may try again; the file stays whole.
 TEST_F(SettingsNotebookTest, AFailedWriteSaysSoAndKeepsTheOldFile) {
     const std::string written = dir / "written.ini";
@@ -387,9 +405,13 @@ TEST_F(SettingsNotebookTest, EachWindowStateIsCapturedOnlyWhenAskedFor) {
     }
     display.chooseMenuItem(WinWindowFromID(AppGlobals.hwndFrame, FID_MENU), menu_id::kEditComment);
     ASSERT_TRUE(Until(display, [&](const Screen&) { return AppGlobals.fCommentOpen != 0; }));
-    HWND frames[4] = {AppGlobals.hwndFrame, AppGlobals.hwndViewFrame[0],
-                      AppGlobals.hwndViewFrame[1], AppGlobals.hwndCommentFrame};
+    // Each window's thread sets its handle once the window exists.
+    HWND frames[4] = {};
     ASSERT_TRUE(Until(display, [&](const Screen& s) {
+        frames[0] = AppGlobals.hwndFrame;
+        frames[1] = AppGlobals.hwndViewFrame[0];
+        frames[2] = AppGlobals.hwndViewFrame[1];
+        frames[3] = AppGlobals.hwndCommentFrame;
         for (HWND f : frames) {
             if (f == 0 || !s.shown(f)) {
                 return false;

@@ -23,6 +23,7 @@ SpinButtonWidget::SpinButtonWidget(HWND hwnd, ULONG style, QWidget* parent)
     }
     connect(this, &QSpinBox::valueChanged, this, [this](int value) {
         if (value != view_.value) {
+            ++pending_;
             WinPostMsg(hwnd_, WMP_SPINVALUE, MPFROMLONG(static_cast<ULONG>(value)), nullptr);
         }
     });
@@ -32,6 +33,9 @@ void SpinButtonWidget::showView(const SpinButtonView& view) {
     view_ = view;
     QSignalBlocker quiet(this);
     setRange(static_cast<int>(view.lower), static_cast<int>(view.upper));
+    if (pending_ > 0 && --pending_ > 0) {
+        return;  // the user's newer value is on its way
+    }
     if (value() != static_cast<int>(view.value) || text() != QString::number(view.value)) {
         setValue(static_cast<int>(view.value));
     }

@@ -18,6 +18,9 @@ class SpinButtonWidget : public QSpinBox {
   private:
     HWND hwnd_;
     SpinButtonView view_;
+    // Values posted whose echo from the core has not come back yet: an older echo must not
+    // undo what the user typed since.
+    int pending_ = 0;
 };
 
 QWidget* CreateSpinButton(const WindowInfo& info, QWidget* parentWidget);
