@@ -146,7 +146,55 @@ inline constexpr USHORT kAlways = 2110;
 inline constexpr USHORT kNever = 2111;
 }  // namespace extract_id
 
-// The string table, 3001 to 3065.
+// The settings notebook 2500 and the controls of its pages. The Add and Extract pages share
+// ids with the Add and Extract dialogs where a control means the same.
+namespace settings_id {
+inline constexpr USHORT kNotebook = 2501;
+inline constexpr USHORT kHelp = 2000;
+// Setup 2600.
+inline constexpr USHORT kLoadPath = 2601;
+inline constexpr USHORT kAddPath = 2602;
+inline constexpr USHORT kSaveMain = 2603;
+inline constexpr USHORT kSaveViewer1 = 2604;
+inline constexpr USHORT kSaveViewer2 = 2605;
+inline constexpr USHORT kSaveComment = 2606;
+// Add 2700.
+inline constexpr USHORT kAddAll = 2701;
+inline constexpr USHORT kAddChanged = 2702;
+inline constexpr USHORT kAddChangedOrNew = 2703;
+inline constexpr USHORT kAddMove = 2202;
+inline constexpr USHORT kAddPkzipCompatible = 2203;
+inline constexpr USHORT kAddRecurse = 2204;
+inline constexpr USHORT kAddJunkPaths = 2704;
+inline constexpr USHORT kAddLevel = 2205;  // the compression spin button, 1 to 3
+inline constexpr USHORT kAddEolNone = 2206;
+inline constexpr USHORT kAddEolCrLfToLf = 2207;
+inline constexpr USHORT kAddEolLfToCrLf = 2208;
+// Extract 2710.
+inline constexpr USHORT kTarget = 2101;
+inline constexpr USHORT kCreateDirectory = 2102;
+inline constexpr USHORT kExtractChanged = 2711;
+inline constexpr USHORT kExtractChangedOrNew = 2712;
+inline constexpr USHORT kOverwriteAlways = 2110;
+inline constexpr USHORT kOverwriteNever = 2111;
+inline constexpr USHORT kExtractJunkPaths = 2713;
+// Drag & Drop 2720.
+inline constexpr USHORT kDropShowsAdd = 2721;
+inline constexpr USHORT kDragShowsExtract = 2722;
+// Container 2730.
+inline constexpr USHORT kDetailsView = 2731;
+inline constexpr USHORT kIconView = 2732;
+inline constexpr USHORT kNameView = 2733;
+inline constexpr USHORT kTextView = 2734;
+inline constexpr USHORT kShowIcons = 2735;
+inline constexpr USHORT kIconSize = 2736;  // spin button, 0 to 99
+inline constexpr USHORT kSortNone = 2737;
+inline constexpr USHORT kSortName = 2738;
+inline constexpr USHORT kSortLength = 2739;
+inline constexpr USHORT kSortDateTime = 2740;
+}  // namespace settings_id
+
+// The string table, 3001 to 3068.
 namespace text_id {
 inline constexpr USHORT kProgramName = 3001;
 inline constexpr USHORT kAllFiles = 3002;

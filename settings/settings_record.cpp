@@ -60,14 +60,14 @@ void ReadText(HINI hini, const char* key, std::string& field) {
 }
 
 template <typename T>
-void WriteNumber(HINI hini, const char* key, T value) {
+bool WriteNumber(HINI hini, const char* key, T value) {
     const auto bytes = ToBytes(value);
-    PrfWriteProfileData(hini, kSettingsApplication, key, bytes.data(),
-                        static_cast<ULONG>(bytes.size()));
+    return PrfWriteProfileData(hini, kSettingsApplication, key, bytes.data(),
+                               static_cast<ULONG>(bytes.size())) != FALSE;
 }
 
-void WriteText(HINI hini, const char* key, const std::string& text) {
-    PrfWriteProfileString(hini, kSettingsApplication, key, text.c_str());
+bool WriteText(HINI hini, const char* key, const std::string& text) {
+    return PrfWriteProfileString(hini, kSettingsApplication, key, text.c_str()) != FALSE;
 }
 
 void ReadKey(HINI hini, const SettingsKey& key, SettingsRecord& record) {
@@ -83,17 +83,30 @@ void ReadKey(HINI hini, const SettingsKey& key, SettingsRecord& record) {
         key.field);
 }
 
-void WriteKey(HINI hini, const SettingsKey& key, SettingsRecord& record) {
-    std::visit(
+bool WriteKey(HINI hini, const SettingsKey& key, SettingsRecord& record) {
+    return std::visit(
         [&](auto field) {
             const auto& value = field(record);
             if constexpr (std::is_same_v<std::decay_t<decltype(value)>, std::string>) {
-                WriteText(hini, key.name, value);
+                return WriteText(hini, key.name, value);
             } else {
-                WriteNumber(hini, key.name, value);
+                return WriteNumber(hini, key.name, value);
             }
         },
         key.field);
+}
+
+// Every key of the groups asked for; false at the first write that failed (each write replaces
+// the file whole or not at all, so the file is never left broken).
+bool WriteGroups(HINI hini, const SettingsRecord& record, const SaveGroups& groups) {
+    // The table's accessors reach into a changeable record: they read a copy.
+    SettingsRecord values = record;
+    for (const SettingsKey& key : SettingsKeys()) {
+        if (GroupIsSaved(key.group, groups) && !WriteKey(hini, key, values)) {
+            return false;
+        }
+    }
+    return true;
 }
 
 bool FileExists(const std::string& path) {
@@ -178,24 +191,22 @@ bool SaveSettings(const SettingsRecord& record, const std::string& iniPath, Save
         }
         return PrfOpenProfile(NULLHANDLE, iniPath.c_str());
     };
-    HINI hini = open();
-    while (hini == NULLHANDLE) {
+    // The profile cannot be opened, or a write failed: the user may try again.
+    for (;;) {
+        const HINI hini = open();
+        if (hini != NULLHANDLE) {
+            const bool written = WriteGroups(hini, record, groups);
+            PrfCloseProfile(hini);
+            if (written) {
+                DosError(FERR_ENABLEHARDERR);
+                return true;
+            }
+        }
         if (!askRetry || !askRetry()) {
             DosError(FERR_ENABLEHARDERR);
             return false;
         }
-        hini = open();
     }
-    // The table's accessors reach into a changeable record: they read a copy.
-    SettingsRecord values = record;
-    for (const SettingsKey& key : SettingsKeys()) {
-        if (GroupIsSaved(key.group, groups)) {
-            WriteKey(hini, key, values);
-        }
-    }
-    PrfCloseProfile(hini);
-    DosError(FERR_ENABLEHARDERR);
-    return true;
 }
 
 SettingsStart LoadOrCreateSettings(SettingsRecord& record, const std::string& iniPath,

@@ -186,8 +186,9 @@ struct SaveGroups {
 };
 
 // Writes the flagged groups and the paths and option words. The profile's folder is made (with
-// its parents, mode 0700) when it is missing. While the profile cannot be opened, asks
-// `askRetry` (true: try again); false when the user gave up and nothing was written.
+// its parents, mode 0700) when it is missing. While the profile cannot be opened or a write
+// fails, asks `askRetry` (true: try again); false when the user gave up. A failed write leaves
+// the file as the last good write made it.
 bool SaveSettings(const SettingsRecord& record, const std::string& iniPath, SaveGroups groups,
                   const std::function<bool()>& askRetry);
 

@@ -8,6 +8,7 @@
 #include "operations/extract_files.h"
 #include "platform/core/constants.h"
 #include "resources/resource_ids.h"
+#include "settings/settings_notebook.h"
 #include "shell/command_handlers.h"
 #include "viewer/member_viewer.h"
 
@@ -34,7 +35,7 @@ constexpr std::array kCommands = std::to_array<Command>({
     {"Delete archive", m::kDeleteArchive, m::kFile, m::kDeleteArchive, false, 0, 0,
      p::kDeleteArchive, O::kAlways, C::kNever, 0, S::kWindow, DeleteArchiveCommand},
     {"Settings", m::kSettings, m::kFile, m::kSettings, false, 0, 0, p::kSettings, O::kAlways,
-     C::kNever, 0, S::kWindow, NotBuiltYet},
+     C::kNever, 0, S::kWindow, ShowSettingsNotebook},
     {"Add", m::kAdd, m::kEdit, 0, false, b::kAdd, VK_F5, p::kAdd, O::kArchiveOpen, C::kNever, 0,
      S::kWindow, AddFilesCommand},
     {"Extract", m::kExtract, m::kEdit, 0, true, b::kExtract, VK_F6, p::kExtract, O::kRecords,

@@ -11,6 +11,8 @@ MRESULT ListBoxWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT MleWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 MRESULT SliderWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT NotebookWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
+MRESULT SpinButtonWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2);
 
 // Controls without an owner tell their parent.
 HWND NotifyTarget(HWND hwnd) {
@@ -41,6 +43,8 @@ void RegisterControlClasses() {
     table.registerClass({WC_MLE, MleWndProc, 0, 8, WindowKind::Mle});
     table.registerClass({WC_CONTAINER, ContainerWndProc, 0, 8, WindowKind::Container});
     table.registerClass({WC_SLIDER, SliderWndProc, 0, 8, WindowKind::Slider});
+    table.registerClass({WC_NOTEBOOK, NotebookWndProc, 0, 8, WindowKind::Notebook});
+    table.registerClass({WC_SPINBUTTON, SpinButtonWndProc, 0, 8, WindowKind::SpinButton});
 }
 
 }  // namespace kelvo

@@ -58,6 +58,10 @@ constexpr ULONG WMP_CNRDROPHELP = 0xFF33;
 constexpr ULONG WMP_DRAGENDED = 0xFF34;
 // ... or its target named a folder for it: mp2 = the ticket of the folder's text.
 constexpr ULONG WMP_DRAGFOLDER = 0xFF35;
+// The user brought a notebook's page mp1 (its place, from 0) on top.
+constexpr ULONG WMP_NOTEBOOKTURN = 0xFF40;
+// The user stepped a spin button to the value mp1 (its arrows; typed text comes as WMP_USERTEXT).
+constexpr ULONG WMP_SPINVALUE = 0xFF41;
 constexpr ULONG WMP_LAST = 0xFFFF;
 
 constexpr bool IsInputMessage(ULONG msg) {

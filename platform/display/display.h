@@ -111,6 +111,27 @@ struct SliderView {
     bool operator==(const SliderView&) const = default;
 };
 
+// A notebook as the user sees it: its pages in order, each with its tab text ("~" before the
+// mnemonic) and the window shown on it (0 for none yet), and which page is on top (-1: none).
+struct NotebookPage {
+    std::string tabText;
+    HWND window = 0;
+    bool operator==(const NotebookPage&) const = default;
+};
+struct NotebookView {
+    std::vector<NotebookPage> pages;
+    int top = -1;
+    bool operator==(const NotebookView&) const = default;
+};
+
+// A spin button as the user sees it: its limits and the value its field shows.
+struct SpinButtonView {
+    LONG lower = 0;
+    LONG upper = 0;
+    LONG value = 0;
+    bool operator==(const SpinButtonView&) const = default;
+};
+
 // A file dialog as the user sees it.
 struct FileDialogRequest {
     HWND owner = 0;  // the frame it belongs to (disabled while it is open); 0 for none
@@ -196,6 +217,8 @@ class Display {
     // Taken by value: a display that keeps the rows moves them instead of copying them.
     virtual void containerChanged(HWND, ContainerSnapshot) {}
     virtual void sliderChanged(HWND, const SliderView&) {}
+    virtual void notebookChanged(HWND, const NotebookView&) {}
+    virtual void spinButtonChanged(HWND, const SpinButtonView&) {}
     virtual void menuItems(HWND, const std::vector<MenuItem>&) {}
     virtual void menuItemAttribute(HWND, USHORT /*id*/, ULONG /*attribute*/) {}
     // A pop-up menu opens at a desktop point (origin lower left) for its owner.

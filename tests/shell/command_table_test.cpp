@@ -123,7 +123,7 @@ TEST(CommandTableTest, EveryCommandIsCompleteAndMatchesTheResources) {
         }
         EXPECT_EQ(bound, c.key != 0 ? 1 : 0);
     }
-    EXPECT_EQ(notBuilt, (std::set<std::string>{"Settings"}));
+    EXPECT_TRUE(notBuilt.empty());
     EXPECT_EQ(buttons.size(), static_cast<std::size_t>(button_id::kCount));
 
     // Nothing the user can choose is missing from the table.

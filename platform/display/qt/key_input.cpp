@@ -113,15 +113,16 @@ bool ForwardsKey(WindowKind kind, ULONG style, int key) {
         case Qt::Key_Escape:
         case Qt::Key_F1:
             return kind == WindowKind::EntryField || kind == WindowKind::ListBox ||
-                   kind == WindowKind::Mle || kind == WindowKind::Button;
+                   kind == WindowKind::Mle || kind == WindowKind::Button ||
+                   kind == WindowKind::SpinButton;
         case Qt::Key_Return:
         case Qt::Key_Enter:
             return kind == WindowKind::EntryField || kind == WindowKind::ListBox ||
-                   kind == WindowKind::Button;
+                   kind == WindowKind::Button || kind == WindowKind::SpinButton;
         case Qt::Key_Tab:
         case Qt::Key_Backtab:
             return kind == WindowKind::EntryField || kind == WindowKind::ListBox ||
-                   kind == WindowKind::Button ||
+                   kind == WindowKind::Button || kind == WindowKind::SpinButton ||
                    (kind == WindowKind::Mle && (style & MLS_IGNORETAB) != 0);
         default:
             return false;

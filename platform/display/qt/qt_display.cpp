@@ -27,8 +27,10 @@
 #include "platform/display/qt/key_input.h"
 #include "platform/display/qt/list_box_widgets.h"
 #include "platform/display/qt/message_boxes.h"
+#include "platform/display/qt/notebook_widgets.h"
 #include "platform/display/qt/paint_replay.h"
 #include "platform/display/qt/slider_widgets.h"
+#include "platform/display/qt/spin_button_widgets.h"
 #include "platform/display/qt/static_widgets.h"
 #include "platform/display/qt/text_field_widgets.h"
 #include "platform/display/qt/widget_factory.h"
@@ -266,6 +268,22 @@ void QtDisplay::sliderChanged(HWND hwnd, const SliderView& view) {
     QueueOnGuiThread(this, [this, hwnd, view] {
         if (WindowEntry* entry = find(hwnd)) {
             ShowSlider(entry->widget, view);
+        }
+    });
+}
+
+void QtDisplay::notebookChanged(HWND hwnd, const NotebookView& view) {
+    QueueOnGuiThread(this, [this, hwnd, view] {
+        if (WindowEntry* entry = find(hwnd)) {
+            ShowNotebook(entry->widget, view, windows_, geometry_);
+        }
+    });
+}
+
+void QtDisplay::spinButtonChanged(HWND hwnd, const SpinButtonView& view) {
+    QueueOnGuiThread(this, [this, hwnd, view] {
+        if (WindowEntry* entry = find(hwnd)) {
+            ShowSpinButton(entry->widget, view);
         }
     });
 }

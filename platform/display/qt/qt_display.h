@@ -51,6 +51,8 @@ class QtDisplay : public QObject, public Display {
     void readOnly(HWND hwnd, bool readOnly) override;
     void listItems(HWND hwnd, const std::vector<std::string>& items) override;
     void sliderChanged(HWND hwnd, const SliderView& view) override;
+    void notebookChanged(HWND hwnd, const NotebookView& view) override;
+    void spinButtonChanged(HWND hwnd, const SpinButtonView& view) override;
     void listSelection(HWND hwnd, LONG index) override;
     void containerChanged(HWND hwnd, ContainerSnapshot snapshot) override;
     void menuItems(HWND hwnd, const std::vector<MenuItem>& items) override;

@@ -7,7 +7,9 @@
 #include "platform/display/qt/frame_widgets.h"
 #include "platform/display/qt/list_box_widgets.h"
 #include "platform/display/qt/menu_widgets.h"
+#include "platform/display/qt/notebook_widgets.h"
 #include "platform/display/qt/slider_widgets.h"
+#include "platform/display/qt/spin_button_widgets.h"
 #include "platform/display/qt/static_widgets.h"
 #include "platform/display/qt/text_field_widgets.h"
 
@@ -34,6 +36,10 @@ QWidget* CreateWidget(const WindowInfo& info, QWidget* parentWidget, QObject* di
             return menus.create(info.hwnd, parentWidget);
         case WindowKind::Slider:
             return CreateSlider(info, parentWidget);
+        case WindowKind::Notebook:
+            return CreateNotebook(info, parentWidget);
+        case WindowKind::SpinButton:
+            return CreateSpinButton(info, parentWidget);
         default:
             // Controls without a widget of their own yet show as plain painted windows.
             return CreateClient(parentWidget);

@@ -42,6 +42,7 @@ struct WindowEntry {
     // Text fields: user texts posted whose echo from the core has not come back yet.
     std::size_t pendingTexts = 0;
     bool messageBox = false;
+    HWND notebook = 0;  // a notebook's page window: the notebook whose tab shows it
     ULONG messageStyle = 0;
     bool minimized = false;  // frames: the core's last word, so its own echo is not reported
     QPointer<QMessageBox> box;

@@ -6,6 +6,7 @@
 #include "platform/core/input_messages.h"
 #include "platform/core/window_system.h"
 #include "platform/display/qt/measuring_cache.h"
+#include "platform/display/qt/notebook_widgets.h"
 #include "platform/display/qt/text_field_widgets.h"
 #include "platform/display/qt/window_placement.h"
 
@@ -64,6 +65,9 @@ void WindowGeometry::place(HWND hwnd) {
         WindowEntry* parent = FindEntry(windows_, entry->parent);
         geometry =
             QRect(0, 0, parent != nullptr ? parent->rect.cx : 0, measures_.systemValue(SV_CYMENU));
+    } else if (entry->notebook != 0) {
+        // A page's window lies in its tab, whatever the core's place for it.
+        geometry = QRect(kNotebookPageInset, kNotebookPageInset, r.cx, r.cy);
     } else if (entry->kind == WindowKind::EntryField && (entry->style & ES_MARGIN) != 0) {
         geometry.adjust(-kEntryMargin, -kEntryMargin, kEntryMargin, kEntryMargin);
     }

@@ -302,6 +302,14 @@ void ScriptedDisplay::sliderChanged(HWND hwnd, const SliderView& view) {
     change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.slider = view; }); });
 }
 
+void ScriptedDisplay::notebookChanged(HWND hwnd, const NotebookView& view) {
+    change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.notebook = view; }); });
+}
+
+void ScriptedDisplay::spinButtonChanged(HWND hwnd, const SpinButtonView& view) {
+    change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.spin = view; }); });
+}
+
 void ScriptedDisplay::menuItems(HWND hwnd, const std::vector<MenuItem>& items) {
     change([&](Screen& s) { OnWindow(s, hwnd, [&](ScreenWindow& w) { w.menu = items; }); });
 }
@@ -408,6 +416,14 @@ void ScriptedDisplay::selectItem(HWND listBox, LONG index) const {
 
 void ScriptedDisplay::moveSlider(HWND slider, USHORT increment) const {
     WinPostMsg(slider, WMP_SLIDERMOVE, MPFROMSHORT(increment), nullptr);
+}
+
+void ScriptedDisplay::turnToPage(HWND notebook, int place) const {
+    WinPostMsg(notebook, WMP_NOTEBOOKTURN, MPFROMLONG(static_cast<ULONG>(place)), nullptr);
+}
+
+void ScriptedDisplay::spinTo(HWND spinButton, LONG value) const {
+    WinPostMsg(spinButton, WMP_SPINVALUE, MPFROMLONG(static_cast<ULONG>(value)), nullptr);
 }
 
 void ScriptedDisplay::selectRow(HWND container, LONG index, USHORT mode) const {

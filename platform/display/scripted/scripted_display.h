@@ -38,6 +38,8 @@ struct ScreenWindow {
     LONG selection = -1;             // list boxes: the selected index, -1 for none
     std::vector<MenuItem> menu;      // menus
     SliderView slider;               // sliders
+    NotebookView notebook;           // notebooks
+    SpinButtonView spin;             // spin buttons
     bool modal = false;              // a modal loop runs for it
     // Containers: the rows in item order, the visible columns and the view attributes.
     std::vector<ContainerRow> rows;
@@ -122,6 +124,8 @@ class ScriptedDisplay : public Display {
     void listSelection(HWND hwnd, LONG index) override;
     void containerChanged(HWND hwnd, ContainerSnapshot snapshot) override;
     void sliderChanged(HWND hwnd, const SliderView& view) override;
+    void notebookChanged(HWND hwnd, const NotebookView& view) override;
+    void spinButtonChanged(HWND hwnd, const SpinButtonView& view) override;
     void menuItems(HWND hwnd, const std::vector<MenuItem>& items) override;
     void menuItemAttribute(HWND hwnd, USHORT id, ULONG attribute) override;
     void popupMenu(HWND menu, HWND owner, LONG x, LONG y) override;
@@ -153,6 +157,10 @@ class ScriptedDisplay : public Display {
     void selectItem(HWND listBox, LONG index) const;
     // Drags a slider's arm to rest on an increment.
     void moveSlider(HWND slider, USHORT increment) const;
+    // Clicks the tab of a notebook's page at `place` (0: the first).
+    void turnToPage(HWND notebook, int place) const;
+    // Steps a spin button with its arrows to `value`; typed text goes through editText.
+    void spinTo(HWND spinButton, LONG value) const;
     // Containers: mode 0 selects only the row, 1 toggles it, 2 extends from the anchor.
     void selectRow(HWND container, LONG index, USHORT mode = 0) const;
     void enterRow(HWND container, LONG index) const;
