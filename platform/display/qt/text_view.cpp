@@ -21,9 +21,7 @@ namespace kelvo {
 
 namespace {
 
-// Room around the text, as a text edit leaves it.
-constexpr int kMargin = 4;
-// Tab stops every so many average characters.
+// Tab stops every so many columns.
 constexpr int kTabColumns = 8;
 // Laid-out lines kept for painting again, a few screens' worth.
 constexpr std::size_t kKeptLines = 512;
@@ -191,7 +189,8 @@ TextView::ShownLine& TextView::shownLine(std::size_t line) {
     shown.layout = std::make_unique<QTextLayout>(shown.characters, font());
     QTextOption option;
     option.setWrapMode(QTextOption::NoWrap);
-    option.setTabStopDistance(kTabColumns * QFontMetricsF(font()).averageCharWidth());
+    // A blank's width is a column of a fixed font (its average width may differ).
+    option.setTabStopDistance(kTabColumns * QFontMetricsF(font()).horizontalAdvance(u' '));
     shown.layout->setTextOption(option);
     shown.layout->setCacheEnabled(true);
     shown.layout->beginLayout();
@@ -277,7 +276,8 @@ void TextView::ensureCursorVisible() {
     const int left = horizontalScrollBar()->value();
     const int room = std::max(1, viewport()->width() - 2 * kMargin);
     if (x < left) {
-        horizontalScrollBar()->setValue(x);
+        // Back towards the start: the cursor lands mid-view, or at its place on the first screen.
+        horizontalScrollBar()->setValue(std::max(0, x - room / 2));
     } else if (x >= left + room) {
         horizontalScrollBar()->setValue(x - room + 1);
     }
@@ -316,7 +316,7 @@ void TextView::updateScrollBars() {
     horizontal->setRange(0, std::max(0, content - room));
     horizontal->setPageStep(std::max(1, room));
     horizontal->setSingleStep(
-        std::max(1, static_cast<int>(QFontMetricsF(font()).averageCharWidth())));
+        std::max(1, static_cast<int>(QFontMetricsF(font()).horizontalAdvance(u' '))));
 }
 
 void TextView::resizeEvent(QResizeEvent* event) {

@@ -22,6 +22,9 @@ class TextView : public QAbstractScrollArea {
     Q_OBJECT
 
   public:
+    // Room around the text, as a text edit leaves it.
+    static constexpr int kMargin = 4;
+
     explicit TextView(QWidget* parent = nullptr);
     ~TextView() override;
 
