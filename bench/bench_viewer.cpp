@@ -4,17 +4,15 @@
 // over the member's size, and, last, the ratio of the medians.
 //
 // Kelvo is timed from the user's selection of the member in the viewer's member list until the
-// Qt text area holds the whole text. The main window answers no input while the archiver runs
-// (the main thread reads its output into the text area): the time until the text area's own
-// window holds the whole text is printed as "main thread busy".
+// Qt text area (our own text view) holds the whole text and has painted it. The main window answers
+// no input while the archiver runs (the main thread reads its output into the text area): the time
+// until the text area's own window holds the whole text is printed as "main thread busy".
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <QMetaObject>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -33,6 +31,7 @@
 #include "platform/core/window_system.h"
 #include "platform/display/qt/qt_display.h"
 #include "platform/display/qt/qt_main.h"
+#include "platform/display/qt/text_view.h"
 #include "platform/services/threads.h"
 #include "resources/resource_ids.h"
 #include "shell/app_globals.h"
@@ -124,14 +123,22 @@ bool Run(std::vector<std::string> words) {
     return reaped == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The characters the Qt text area holds (its document counts one more than its text).
-int ShownCharacters(QtDisplay* display, HWND mle) {
+// The bytes the Qt text area holds; once it holds `wanted`, it is painted before this returns,
+// so the time counts the text's first showing too.
+int ShownBytes(QtDisplay* display, HWND mle, int wanted) {
     int count = 0;
     QMetaObject::invokeMethod(
         display,
-        [display, mle] {
-            auto* edit = qobject_cast<QPlainTextEdit*>(display->widgetFor(mle));
-            return edit != nullptr ? edit->document()->characterCount() - 1 : -1;
+        [display, mle, wanted] {
+            auto* view = qobject_cast<TextView*>(display->widgetFor(mle));
+            if (view == nullptr) {
+                return -1;
+            }
+            const auto size = static_cast<int>(view->text().size());
+            if (size == wanted) {
+                view->viewport()->repaint();
+            }
+            return size;
         },
         Qt::BlockingQueuedConnection, &count);
     return count;
@@ -183,7 +190,7 @@ KelvoTimes KelvoRound(QtDisplay* display, const Viewer& viewer, ULONG index, int
         return times;
     }
     times.busy = Seconds(Clock::now() - start).count();
-    if (!WaitFor([&] { return ShownCharacters(display, viewer.mle) == length; }, kTimeout)) {
+    if (!WaitFor([&] { return ShownBytes(display, viewer.mle, length) == length; }, kTimeout)) {
         return times;
     }
     times.shown = Seconds(Clock::now() - start).count();

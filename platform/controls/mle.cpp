@@ -3,6 +3,7 @@
 // in blocks with refresh disabled, so the display then hears of the text once, at the end.
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "platform/controls/text_editing.h"
@@ -51,7 +52,8 @@ void ShowText(HWND hwnd, Window& w) {
         data.textPending = true;
     } else if (w.mirrored) {
         data.textPending = false;
-        CurrentDisplay().windowText(hwnd, w.text);
+        // One copy for the screen, which keeps it: a viewer's text may be many megabytes.
+        CurrentDisplay().fieldText(hwnd, std::make_shared<const std::string>(w.text));
     }
 }
 

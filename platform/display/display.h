@@ -199,6 +199,11 @@ class Display {
     virtual void windowShown(HWND, bool) {}
     virtual void windowEnabled(HWND, bool) {}
     virtual void windowText(HWND, const std::string&) {}
+    // A multi-line field's whole text, shared: a display may keep it without copying it. It is
+    // never changed afterwards.
+    virtual void fieldText(HWND hwnd, std::shared_ptr<const std::string> text) {
+        windowText(hwnd, *text);
+    }
     // A frame is minimised (true) or restored (false).
     virtual void windowMinimized(HWND, bool) {}
     virtual void windowHints(HWND, const WindowHints&) {}

@@ -19,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/display/qt/text_view.h"
 #include "qt_program_support.h"
 
 namespace kelvo::testing {
@@ -52,6 +53,11 @@ QAction* ActionNamed(const QList<QAction*>& actions, const QString& text) {
         }
     }
     return nullptr;
+}
+
+// Selects bytes [from, to) in the view as a user drags over them.
+void SelectInView(TextView* view, std::size_t from, std::size_t to) {
+    view->setSelection(from, to);
 }
 
 // Selects characters [from, to) in the widget as a user drags over them.
@@ -95,14 +101,15 @@ TEST_F(QtViewerTest, AViewerShowsTheMemberAndCopiesTheUsersSelection) {
     QWidget* viewer = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (viewer = WindowTitled("View 1 - ")) != nullptr; }));
     EXPECT_EQ(viewer->windowTitle().toStdString(), "View 1 - " + archive);
-    auto* text = viewer->findChild<QPlainTextEdit*>();
+    // The read-only text area is the view of our own: no widget that edits.
+    auto* text = viewer->findChild<TextView*>();
     auto* list = viewer->findChild<QListWidget*>();
     ASSERT_NE(text, nullptr);
     ASSERT_NE(list, nullptr);
-    EXPECT_TRUE(WaitUntil([&] { return text->toPlainText() == "Größe\nsecond line\n"; }))
-        << text->toPlainText().toStdString();
-    EXPECT_TRUE(text->isReadOnly());
-    EXPECT_EQ(text->lineWrapMode(), QPlainTextEdit::NoWrap);
+    EXPECT_EQ(viewer->findChild<QPlainTextEdit*>(), nullptr);
+    EXPECT_TRUE(WaitUntil([&] { return text->text() == "Größe\nsecond line\n"; })) << text->text();
+    EXPECT_EQ(text->horizontalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
+    EXPECT_EQ(text->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
     ASSERT_EQ(list->count(), 1);
     EXPECT_EQ(list->item(0)->text(), "notes.txt");
     // "System Monospaced" and "Courier" are the desktop's fixed font.
@@ -121,7 +128,7 @@ TEST_F(QtViewerTest, AViewerShowsTheMemberAndCopiesTheUsersSelection) {
     EXPECT_GT(clipboard->width(), 0);
 
     QGuiApplication::clipboard()->setText("before");
-    SelectInWidget(text, 3, 10);  // "ße\nseco": bytes 4 to 12 of the core's text
+    SelectInView(text, 4, 12);  // "ße\nseco": characters 3 to 10
     clipboard->click();
     EXPECT_TRUE(WaitUntil([] { return QGuiApplication::clipboard()->text() == "ße\nseco"; }))
         << QGuiApplication::clipboard()->text().toStdString();
@@ -152,8 +159,10 @@ TEST_F(QtViewerTest, TheCommentEditorHasItsMenuAndSavesWhatWasTyped) {
 
     QWidget* editor = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (editor = WindowTitled("Edit Comment - ")) != nullptr; }));
-    auto* text = editor->findChild<QPlainTextEdit*>();
-    ASSERT_NE(text, nullptr);
+    // Read-only while the comment is read, then the editable widget.
+    QPlainTextEdit* text = nullptr;
+    ASSERT_TRUE(
+        WaitUntil([&] { return (text = editor->findChild<QPlainTextEdit*>()) != nullptr; }));
     // Editable once the comment has arrived.
     EXPECT_TRUE(WaitUntil(
         [&] { return text->toPlainText() == "first line\nsecond\n" && !text->isReadOnly(); }));

@@ -121,6 +121,17 @@ void QtDisplay::windowText(HWND hwnd, const std::string& text) {
     });
 }
 
+void QtDisplay::fieldText(HWND hwnd, std::shared_ptr<const std::string> text) {
+    // The shared text travels to the GUI thread without being copied.
+    QueueOnGuiThread(this, [this, hwnd, text = std::move(text)]() mutable {
+        if (WindowEntry* entry = find(hwnd);
+            entry != nullptr && entry->widget && entry->kind == WindowKind::Mle) {
+            entry->text.clear();
+            ShowFieldText(*entry, std::move(text));
+        }
+    });
+}
+
 void QtDisplay::windowHints(HWND hwnd, const WindowHints& hints) {
     QueueOnGuiThread(this, [this, hwnd, hints] {
         if (WindowEntry* entry = find(hwnd); entry != nullptr && entry->widget) {
@@ -251,7 +262,11 @@ void QtDisplay::textLimit(HWND hwnd, LONG limit) {
 void QtDisplay::readOnly(HWND hwnd, bool readOnly) {
     QueueOnGuiThread(this, [this, hwnd, readOnly] {
         if (WindowEntry* entry = find(hwnd)) {
-            ShowReadOnly(entry->widget, readOnly);
+            QWidget* widget = entry->widget;
+            if (entry->kind == WindowKind::Mle && widget != nullptr) {
+                widget = ReplaceMleWidget(hwnd, *entry, readOnly, this, windows_);
+            }
+            ShowReadOnly(widget, readOnly);
         }
     });
 }

@@ -40,6 +40,7 @@ class QtDisplay : public QObject, public Display {
     void windowEnabled(HWND hwnd, bool enabled) override;
     void windowMinimized(HWND hwnd, bool minimized) override;
     void windowText(HWND hwnd, const std::string& text) override;
+    void fieldText(HWND hwnd, std::shared_ptr<const std::string> text) override;
     void windowHints(HWND hwnd, const WindowHints& hints) override;
     void presParamChanged(HWND hwnd, ULONG id, const std::vector<char>& value) override;
     void painted(HWND hwnd, DisplayList list) override;

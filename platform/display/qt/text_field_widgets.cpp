@@ -10,6 +10,7 @@
 #include "platform/core/control_constants.h"
 #include "platform/core/input_messages.h"
 #include "platform/core/window_system.h"
+#include "platform/display/qt/text_view.h"
 
 namespace kelvo {
 
@@ -78,26 +79,89 @@ QWidget* CreateEntryField(const WindowInfo& info, QWidget* parentWidget, QObject
 QWidget* CreateMle(const WindowInfo& info, QWidget* parentWidget, QObject* display,
                    WindowEntries& windows) {
     const HWND hwnd = info.hwnd;
-    auto* mle = new QPlainTextEdit(parentWidget);
-    mle->setPlainText(QString::fromStdString(info.text));
-    mle->setReadOnly((info.style & MLS_READONLY) != 0);
-    // A read-only field's text only ever changes as a whole: nothing to undo.
-    mle->setUndoRedoEnabled((info.style & MLS_READONLY) == 0);
-    mle->setLineWrapMode((info.style & MLS_WORDWRAP) != 0 ? QPlainTextEdit::WidgetWidth
-                                                          : QPlainTextEdit::NoWrap);
-    mle->setVerticalScrollBarPolicy((info.style & MLS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded
-                                                                    : Qt::ScrollBarAlwaysOff);
-    mle->setHorizontalScrollBarPolicy((info.style & MLS_HSCROLL) != 0 ? Qt::ScrollBarAsNeeded
-                                                                      : Qt::ScrollBarAlwaysOff);
-    if ((info.style & MLS_BORDER) == 0) {
-        mle->setFrameShape(QFrame::NoFrame);
+    QAbstractScrollArea* area = nullptr;
+    if ((info.style & MLS_READONLY) != 0 && (info.style & MLS_WORDWRAP) == 0) {
+        // A viewer's text may be many megabytes: the view shares the core's text and lays out
+        // only the lines in sight.
+        auto* view = new TextView(parentWidget);
+        view->setText(std::make_shared<const std::string>(info.text));
+        area = view;
+    } else {
+        auto* mle = new QPlainTextEdit(parentWidget);
+        mle->setPlainText(QString::fromStdString(info.text));
+        mle->setReadOnly((info.style & MLS_READONLY) != 0);
+        // A read-only field's text only ever changes as a whole: nothing to undo.
+        mle->setUndoRedoEnabled((info.style & MLS_READONLY) == 0);
+        mle->setLineWrapMode((info.style & MLS_WORDWRAP) != 0 ? QPlainTextEdit::WidgetWidth
+                                                              : QPlainTextEdit::NoWrap);
+        QObject::connect(mle, &QPlainTextEdit::textChanged, display,
+                         [&windows, hwnd, mle] { UserText(windows, hwnd, mle->toPlainText()); });
+        area = mle;
     }
-    QObject::connect(mle, &QPlainTextEdit::textChanged, display,
-                     [&windows, hwnd, mle] { UserText(windows, hwnd, mle->toPlainText()); });
-    return mle;
+    area->setVerticalScrollBarPolicy((info.style & MLS_VSCROLL) != 0 ? Qt::ScrollBarAsNeeded
+                                                                     : Qt::ScrollBarAlwaysOff);
+    area->setHorizontalScrollBarPolicy((info.style & MLS_HSCROLL) != 0 ? Qt::ScrollBarAsNeeded
+                                                                       : Qt::ScrollBarAlwaysOff);
+    if ((info.style & MLS_BORDER) == 0) {
+        area->setFrameShape(QFrame::NoFrame);
+    }
+    return area;
+}
+
+QWidget* ReplaceMleWidget(HWND hwnd, WindowEntry& entry, bool readOnly, QObject* display,
+                          WindowEntries& windows) {
+    QWidget* old = entry.widget;
+    const bool isView = qobject_cast<TextView*>(old) != nullptr;
+    entry.style = readOnly ? (entry.style | MLS_READONLY) : (entry.style & ~MLS_READONLY);
+    WindowInfo info;
+    info.hwnd = hwnd;
+    info.kind = WindowKind::Mle;
+    info.style = entry.style;
+    if (isView == (readOnly && (entry.style & MLS_WORDWRAP) == 0)) {
+        return old;  // the widget it has serves
+    }
+    if (auto* view = qobject_cast<TextView*>(old)) {
+        info.text = view->text();
+    } else if (auto* mle = qobject_cast<QPlainTextEdit*>(old)) {
+        info.text = mle->toPlainText().toStdString();
+    }
+    QWidget* widget = CreateMle(info, old->parentWidget(), display, windows);
+    entry.pendingTexts = 0;
+    // Everything the display gave the old widget, the new one has too.
+    widget->setGeometry(old->geometry());
+    if (old->testAttribute(Qt::WA_SetFont)) {
+        widget->setFont(old->font());
+    }
+    if (old->testAttribute(Qt::WA_SetPalette)) {
+        widget->setPalette(old->palette());
+    }
+    widget->setAccessibleName(old->accessibleName());
+    widget->setAccessibleDescription(old->accessibleDescription());
+    widget->setToolTip(old->toolTip());
+    widget->setEnabled(old->isEnabled());
+    for (const QByteArray& name : old->dynamicPropertyNames()) {
+        widget->setProperty(name.constData(), old->property(name.constData()));
+    }
+    widget->setMouseTracking(old->hasMouseTracking());
+    widget->stackUnder(old);
+    widget->setVisible(old->isVisibleTo(old->parentWidget()));
+    const bool focused = old->hasFocus();
+    old->removeEventFilter(display);
+    widget->installEventFilter(display);
+    entry.widget = widget;
+    if (focused) {
+        widget->setFocus(Qt::OtherFocusReason);
+    }
+    old->hide();
+    old->deleteLater();
+    return widget;
 }
 
 void ShowFieldText(WindowEntry& entry, std::string text) {
+    if (qobject_cast<TextView*>(entry.widget) != nullptr) {
+        ShowFieldText(entry, std::make_shared<const std::string>(std::move(text)));
+        return;
+    }
     // Each user text posted comes back once; while later ones are on their way the widget is
     // ahead of the core and keeps what the user typed.
     if (entry.pendingTexts > 0 && --entry.pendingTexts > 0) {
@@ -123,7 +187,21 @@ void ShowFieldText(WindowEntry& entry, std::string text) {
     }
 }
 
+void ShowFieldText(WindowEntry& entry, std::shared_ptr<const std::string> text) {
+    if (auto* view = qobject_cast<TextView*>(entry.widget)) {
+        // The user never changes this text: the core's word is the last.
+        if (view->sharedText() != text && view->text() != *text) {
+            view->setText(std::move(text));
+        }
+        return;
+    }
+    ShowFieldText(entry, std::string(*text));
+}
+
 std::optional<std::pair<std::size_t, std::size_t>> FieldSelection(QWidget* widget) {
+    if (auto* view = qobject_cast<TextView*>(widget)) {
+        return std::pair{view->anchor(), view->cursor()};
+    }
     auto* mle = qobject_cast<QPlainTextEdit*>(widget);
     if (mle == nullptr) {
         return std::nullopt;
