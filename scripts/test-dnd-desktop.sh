@@ -151,6 +151,35 @@ Add = u16:1024
 Extract = u8:8
 INI
 
+# ---- the platform's drag out alone: the folder a target names comes back ---------------------------
+start_peer offer offer --place 20,60,240,200 "members of demo.zip"
+centre_of "$(window_of '^offer$')"
+ox=$cx oy=$cy
+start_peer target-directsave target --mode directsave --folder "$work/out-directsave" --place 700,60,260,240
+centre_of "$(window_of '^target-directsave$')"
+drag "$ox" "$oy" "$cx" "$cy"
+wait_for 20 grep -qxF "NAMED $work/out-directsave" "$work/offer.log" ||
+  fail "Direct Save did not name the target's folder"
+grep -qxF "DIRECTSAVE S $work/out-directsave" "$work/target-directsave.log" ||
+  fail "the target was not answered S"
+stop_last
+echo "PASS: the platform's drag out names the folder through Direct Save"
+
+start_peer target-dbus target --mode dbus --folder "$work/out-dbus" --place 700,60,260,240
+centre_of "$(window_of '^target-dbus$')"
+drag "$ox" "$oy" "$cx" "$cy"
+wait_for 20 grep -q '^DBUS :' "$work/target-dbus.log" || fail "no extract service was offered"
+read -r _ service path < <(grep '^DBUS' "$work/target-dbus.log")
+gdbus call --session --dest "$service" --object-path "$path" \
+  --method org.kde.ark.DndExtract.extractSelectedFilesTo "$work/out-dbus" >/dev/null ||
+  fail "the extract service did not answer"
+wait_for 20 grep -qxF "NAMED $work/out-dbus" "$work/offer.log" ||
+  fail "the D-Bus call did not name the folder"
+stop_last
+stop_last
+echo "PASS: the platform's drag out names the folder through the D-Bus call"
+
+# ---- Kelvo ----------------------------------------------------------------------------------------
 "$kelvo" -i "$work/settings" "$work/demo.zip" >"$work/kelvo.log" 2>&1 &
 pids+=($!)
 wait_for 30 test -n "$(window_of '^Kelvo')" || fail "Kelvo's window did not appear"
@@ -159,7 +188,7 @@ kelvo_window=$(window_of '^Kelvo')
 centre_of "$kelvo_window"
 kx=$cx ky=$cy
 
-# ---- files dragged in are added -------------------------------------------------------------------
+# Files dragged in are added.
 start_peer source-files source --place 700,60,260,200 "$work/more/dropped one.txt" "$work/more/two.txt"
 centre_of "$(window_of '^source-files$')"
 drag "$cx" "$cy" "$kx" "$ky"
@@ -168,7 +197,60 @@ wait_for 30 has_members "$work/demo.zip" "dropped one.txt" two.txt ||
 stop_last
 echo "PASS: files dragged in are added"
 
-# ---- a .zip dropped opens -------------------------------------------------------------------------
+if [[ -n "${KELVO_DND_STOP:-}" ]]; then
+  import -window root "$KELVO_DND_STOP"
+  exit 0
+fi
+
+# Marked members are dragged from the first row of the list, with Ctrl held as the list asks.
+mark_all() {
+  xdotool windowactivate --sync "$kelvo_window" 2>/dev/null || xdotool windowfocus --sync "$kelvo_window"
+  xdotool key --clearmodifiers --delay 150 alt+o m m
+}
+drag_members_to() {
+  local X Y WIDTH HEIGHT SCREEN WINDOW
+  eval "$(xdotool getwindowgeometry --shell "$kelvo_window")"
+  mark_all
+  centre_of "$(window_of "^$1\$")"
+  drag "$((X + row_x))" "$((Y + row_y))" "$cx" "$cy" ctrl "${2:-}"
+}
+originals=("a b.txt" "50% #1 ä.txt" data.bin)
+row_x=${KELVO_DND_ROW_X:-120} row_y=${KELVO_DND_ROW_Y:-95}
+
+# Onto a Direct Save target: the members land in its folder (Extract dialog off in the profile).
+rm -rf "$work/out-directsave" "$work/out-dbus"
+mkdir -p "$work/out-directsave" "$work/out-dbus" "$work/out-urilist"
+start_peer target-directsave target --mode directsave --folder "$work/out-directsave" --place 700,60,260,240
+drag_members_to target-directsave "${KELVO_DND_PICTURE:-}"
+wait_for 30 same_files "$work/src" "$work/out-directsave" "${originals[@]}" ||
+  fail "members dragged to a Direct Save target did not land: $(ls "$work/out-directsave" | tr '\n' '|')"
+grep -qxF "DIRECTSAVE S $work/out-directsave" "$work/target-directsave.log" ||
+  fail "the Direct Save target was not answered S"
+stop_last
+echo "PASS: members dragged out to a Direct Save target are extracted there"
+
+# Onto a target that calls the extract service (the call made with gdbus).
+start_peer target-dbus target --mode dbus --folder "$work/out-dbus" --place 700,60,260,240
+drag_members_to target-dbus
+wait_for 20 grep -q '^DBUS :' "$work/target-dbus.log" || fail "Kelvo offered no extract service"
+read -r _ service path < <(grep '^DBUS' "$work/target-dbus.log")
+gdbus call --session --dest "$service" --object-path "$path" \
+  --method org.kde.ark.DndExtract.extractSelectedFilesTo "$work/out-dbus" >/dev/null ||
+  fail "Kelvo's extract service did not answer"
+wait_for 30 same_files "$work/src" "$work/out-dbus" "${originals[@]}" ||
+  fail "members named through D-Bus did not land: $(ls "$work/out-dbus" | tr '\n' '|')"
+stop_last
+echo "PASS: members dragged out and named through the D-Bus call are extracted there"
+
+# Onto a target that takes only a list of files: the members extracted before the drag.
+start_peer target-urilist target --mode urilist --folder "$work/out-urilist" --place 700,60,260,240
+drag_members_to target-urilist
+wait_for 30 same_files "$work/src" "$work/out-urilist" "${originals[@]}" ||
+  fail "members dragged to a list-of-files target did not arrive: $(ls "$work/out-urilist" | tr '\n' '|')"
+stop_last
+echo "PASS: members dragged out to a target of file lists arrive as files"
+
+# A .zip dropped opens.
 start_peer source-zip source --place 700,60,260,200 "$work/more/Second.ZIP"
 centre_of "$(window_of '^source-zip$')"
 drag "$cx" "$cy" "$kx" "$ky"
