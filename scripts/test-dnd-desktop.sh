@@ -36,7 +36,7 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
-export QT_QPA_PLATFORM=xcb LC_ALL=C.UTF-8
+export QT_QPA_PLATFORM=xcb LC_ALL=en_US.UTF-8
 
 fail() {
   echo "FAIL: $*" >&2
@@ -63,6 +63,7 @@ wait_for() {
 
 # The first window whose name matches a pattern, once it is mapped.
 window_of() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
+has_window() { [[ -n "$(window_of "$1")" ]]; }
 
 # Sets X, Y (the centre) and W, H of a window.
 centre_of() {
@@ -105,7 +106,7 @@ start_peer() {
   "$peer" "$@" --caption "$name" >"$work/$name.log" 2>&1 &
   pids+=($!)
   wait_for 20 grep -q READY "$work/$name.log" || fail "$name did not start"
-  wait_for 20 test -n "$(window_of "^$name\$")" || fail "no window for $name"
+  wait_for 20 has_window "^$name\$" || fail "no window for $name"
 }
 
 stop_last() {
@@ -131,7 +132,7 @@ same_files() {
 # ---- the fixture: archives, files and a profile --------------------------------------------------
 mkdir -p "$work/src" "$work/more" "$work/settings" "$work/out-directsave" "$work/out-dbus"
 printf 'first member\n' >"$work/src/a b.txt"
-printf 'percent, hash, umlaut\n' >"$work/src/50% #1 \xc3\xa4.txt"
+printf 'percent, hash, umlaut\n' >"$work/src/50% #1 ä.txt"
 head -c 20000 /dev/urandom >"$work/src/data.bin"
 (cd "$work/src" && zip -q -X ../demo.zip "a b.txt" "50% #1 ä.txt" data.bin)
 printf 'added by a drop\n' >"$work/more/dropped one.txt"
@@ -182,7 +183,7 @@ echo "PASS: the platform's drag out names the folder through the D-Bus call"
 # ---- Kelvo ----------------------------------------------------------------------------------------
 "$kelvo" -i "$work/settings" "$work/demo.zip" >"$work/kelvo.log" 2>&1 &
 pids+=($!)
-wait_for 30 test -n "$(window_of '^Kelvo')" || fail "Kelvo's window did not appear"
+wait_for 60 has_window '^Kelvo' || fail "Kelvo's window did not appear"
 wait_for 20 title_has demo.zip || fail "demo.zip was not opened"
 kelvo_window=$(window_of '^Kelvo')
 centre_of "$kelvo_window"
