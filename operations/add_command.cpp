@@ -35,6 +35,8 @@ constexpr USHORT kLevels = 3;
 // the field beside the field's own text.
 struct AddDialogState {
     std::vector<ChosenName> chosen;
+    // Dropped names the field had no room for: added with the field's names all the same.
+    std::vector<std::string> beyondField;
     bool immediate = false;  // added at once for a drop, never shown
 };
 
@@ -128,12 +130,19 @@ void Initialise(HWND dialog, const AddDropList* dropped) {
                       MPFROM2SHORT(SMA_SLIDERARMPOSITION, SMA_INCREMENTVALUE),
                       MPFROMLONG(static_cast<ULONG>(options.compression() - 1)));
     if (dropped != nullptr) {
-        AppendNames(dialog, s, dropped->names, AppGlobals.hwndClient);
+        FilesField field = FieldOf(dialog, s);
+        const std::size_t appended = field.append(dropped->names);
+        ShowField(dialog, s, std::move(field));
+        s.beyondField.assign(dropped->names.begin() + static_cast<std::ptrdiff_t>(appended),
+                             dropped->names.end());
         if (!options.showDialog()) {
             s.immediate = true;
             WinSendMsg(dialog, WM_COMMAND, MPFROMSHORT(DID_OK), MPFROM2SHORT(CMDSRC_OTHER, FALSE));
         } else {
             WinEnableControl(dialog, DID_OK, TRUE);
+            if (!s.beyondField.empty()) {
+                WarnFieldFull(AppGlobals.hwndClient);  // about the field only: all are added
+            }
         }
     }
 }
@@ -220,7 +229,8 @@ std::string CaretForm(const std::string& name) {
 
 void Adding(HWND dialog) {
     AddDialogState* state = StateOf(dialog);
-    const std::vector<std::string> names = FieldOf(dialog, *state).names();
+    std::vector<std::string> names = FieldOf(dialog, *state).names();
+    names.insert(names.end(), state->beyondField.begin(), state->beyondField.end());
     for (const std::string& name : names) {
         if (AnyNameHasLineBreak({name})) {
             WinMessageBox(HWND_DESKTOP, state->immediate ? AppGlobals.hwndClient.load() : dialog,

@@ -9,6 +9,7 @@
 #include "shell/app_globals.h"
 #include "shell/app_messages.h"
 #include "shell/load_text.h"
+#include "shell/main_window_data.h"
 
 namespace kelvo {
 
@@ -58,6 +59,9 @@ MRESULT ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             auto fresh = std::make_unique<ProgressState>();
             fresh->relist = *static_cast<const USHORT*>(PVOIDFROMMP(mp2));
             WinSetWindowPtr(hwnd, QWL_USER, fresh.release());
+            if (MainWindowData* data = DataOf(AppGlobals.hwndClient)) {
+                ++data->operationsRunning;  // drops wait until it has ended
+            }
             WinSetDlgItemText(hwnd, dialog_id::kProgressCancel,
                               LoadText(text_id::kCancelButton).c_str());
             break;
@@ -118,6 +122,10 @@ MRESULT ProgressDlgProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return nullptr;  // painted and validated: nothing is left for the default
         case WM_DESTROY:
             ReleaseState(hwnd);
+            if (MainWindowData* data = DataOf(AppGlobals.hwndClient);
+                data != nullptr && data->operationsRunning > 0) {
+                --data->operationsRunning;
+            }
             break;
         default:
             break;

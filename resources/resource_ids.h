@@ -146,7 +146,7 @@ inline constexpr USHORT kAlways = 2110;
 inline constexpr USHORT kNever = 2111;
 }  // namespace extract_id
 
-// The string table, 3001 to 3063.
+// The string table, 3001 to 3065.
 namespace text_id {
 inline constexpr USHORT kProgramName = 3001;
 inline constexpr USHORT kAllFiles = 3002;
@@ -215,8 +215,11 @@ inline constexpr USHORT kCommentNotSaved = 3061;
 // The extraction's own messages: a target it cannot use, members it leaves out.
 inline constexpr USHORT kTargetUnwritable = 3062;
 inline constexpr USHORT kThroughLinkRefused = 3063;
+// Drag and drop: a dropped address that is no file, and a drag out too large to hand over files.
+inline constexpr USHORT kDropNotAFile = 3064;
+inline constexpr USHORT kDragNamesFolderOnly = 3065;
 inline constexpr USHORT kFirst = kProgramName;
-inline constexpr USHORT kLast = kThroughLinkRefused;
+inline constexpr USHORT kLast = kDragNamesFolderOnly;
 }  // namespace text_id
 
 // Panels of the help library.

@@ -8,7 +8,7 @@ namespace kelvo {
 namespace {
 
 constexpr ULONG kFirstStringId = 3001;
-constexpr ULONG kLastStringId = 3063;
+constexpr ULONG kLastStringId = 3065;
 
 // Leading and trailing blanks are part of the texts: callers concatenate them with numbers.
 constexpr std::array kStringTable = {
@@ -84,6 +84,10 @@ constexpr std::array kStringTable = {
     StringResource{3063,
                    "Not extracted, because a folder on the way is a symbolic link that could "
                    "lead outside the target:"},
+    StringResource{3064, "Only files and folders can be dropped on Kelvo. This is not a file: "},
+    StringResource{3065,
+                   "Drop on a folder window to extract there (too many or too large members to "
+                   "hand over as files)."},
 };
 
 // Strictly increasing ids from the first to the last, one entry each, means no id is missing.

@@ -8,12 +8,15 @@
 #include "catalogue/marking.h"
 #include "comment/comment_editor.h"
 #include "comment/comment_text.h"
+#include "dragdrop/drag_out.h"
+#include "dragdrop/drop_in.h"
 #include "operations/add_command.h"
 #include "operations/extract_files.h"
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/container_api.h"
 #include "platform/core/control_constants.h"
 #include "platform/core/dialog_api.h"
+#include "platform/core/drag_api.h"
 #include "platform/core/help_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/beep.h"
@@ -110,6 +113,16 @@ MRESULT MainSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 case CN_CONTEXTMENU:
                     ShowContainerPopup(static_cast<PRECORDCORE>(PVOIDFROMMP(mp2)));
                     break;
+                case CN_DRAGOVER:
+                    return AnswerDragOver(hwnd, static_cast<const CNRDRAGINFO*>(PVOIDFROMMP(mp2)));
+                case CN_DROP:
+                    AcceptDrop(hwnd, static_cast<const CNRDRAGINFO*>(PVOIDFROMMP(mp2)));
+                    break;
+                case CN_DROPHELP:
+                    DisplayHelpPanel(panel_id::kDropping);
+                    break;
+                case CN_INITDRAG:
+                    return MRFROMLONG(static_cast<ULONG>(BeginDragOut(hwnd)));
                 case CN_COLUMNTITLECLICK:
                     // The title sorts as the Sort menu does: the same command, the same rule.
                     if (const auto* column = static_cast<const FIELDINFO*>(PVOIDFROMMP(mp2));
@@ -123,6 +136,14 @@ MRESULT MainSubclassProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 default:
                     break;
             }
+            break;
+        case DM_DISCARDOBJECT:
+            DosBeep(100, 100);  // nothing is discarded
+            break;
+        case DM_RENDER:
+            return RenderDraggedMembers(hwnd, static_cast<PDRAGTRANSFER>(PVOIDFROMMP(mp1)));
+        case DM_ENDCONVERSATION:
+            EndDragConversation(hwnd);
             break;
         case UM_EXTRACTTO:
             ExtractToFolder(hwnd, mp1);

@@ -9,6 +9,8 @@
 #include "platform/core/help_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
+#include "platform/services/places.h"
+#include "platform/services/staging_folders.h"
 #include "resources/program_resources.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_record.h"
@@ -70,6 +72,11 @@ int KelvoMain(int argc, char** argv) {
     }
     AppGlobals.szIniDir = command.iniDir;
     AppGlobals.ArchivePath.set(command.archive);
+    // Members staged for drags by a run that did not end cleanly.
+    const std::string runtime = UserRuntimeDirectory();
+    if (!runtime.empty()) {
+        RemoveStaleStagingFolders(runtime);
+    }
 
     HAB hab = WinInitialize(0);
     AppGlobals.hab = hab;
@@ -101,6 +108,9 @@ int KelvoMain(int argc, char** argv) {
     }
 
     RemoveListFiles();
+    if (!runtime.empty()) {
+        RemoveOwnStagingFolders(runtime);
+    }
     WinDestroyWindow(frame);
     WinDestroyHelpInstance(AppGlobals.hwndHelpInstance);
     WinDestroyMsgQueue(hmq);

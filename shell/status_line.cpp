@@ -6,6 +6,7 @@
 #include "resources/resource_ids.h"
 #include "shell/app_globals.h"
 #include "shell/load_text.h"
+#include "shell/main_window_data.h"
 #include "shell/window_hints.h"
 
 namespace kelvo {
@@ -43,6 +44,10 @@ void PaintStatusLine(HPS hps, const RECTL& r) {
     GpiPolyLine(hps, 2, light);
 
     std::string text = AppGlobals.szStatus.get();
+    if (const MainWindowData* data = DataOf(AppGlobals.hwndClient);
+        data != nullptr && !data->statusHint.empty()) {
+        text = data->statusHint;
+    }
     RECTL textBox{r.xLeft + 15, r.yBottom + 5, r.xRight - 5, r.yTop - 5};
     WinDrawText(hps, -1, text.c_str(), &textBox, CLR_BLACK, CLR_PALEGRAY, DT_VCENTER);
 }
@@ -86,6 +91,13 @@ void UpdateStatusText() {
     AppGlobals.szStatus.set(
         WithMarkedPart(status, total, count, LoadText(kBytesIn), LoadText(kMarkedFiles)));
     InvalidateStatusLine();
+}
+
+void SetStatusHint(HWND client, std::string hint) {
+    if (MainWindowData* data = DataOf(client)) {
+        data->statusHint = std::move(hint);
+        InvalidateStatusLine();
+    }
 }
 
 void InvalidateStatusLine() {

@@ -22,6 +22,9 @@ std::string WithMarkedPart(std::string_view status, std::uint64_t markedLength,
 // while the text is empty.
 void UpdateStatusText();
 
+// Shows `hint` in the status line in place of the status text, until a call with an empty one.
+void SetStatusHint(HWND client, std::string hint);
+
 // Repaints the status line (and the lowest rows of the container above it).
 void InvalidateStatusLine();
 

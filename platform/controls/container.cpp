@@ -9,6 +9,7 @@
 #include "platform/controls/container_model.h"
 #include "platform/core/advanced_control_constants.h"
 #include "platform/core/builtin_classes.h"
+#include "platform/core/drag_api.h"
 #include "platform/core/input_messages.h"
 #include "platform/core/owner_thread.h"
 #include "platform/core/window_data.h"
@@ -74,6 +75,67 @@ void ShowContent(HWND hwnd, Window& w) {
 MRESULT Notify(HWND hwnd, USHORT code, PVOID info) {
     USHORT id = WinQueryWindowUShort(hwnd, QWS_ID);
     return WinSendMsg(NotifyTarget(hwnd), WM_CONTROL, MPFROM2SHORT(id, code), MPFROMP(info));
+}
+
+// A dropped item's drag item: a file's folder (ending in "/") as its container name and its
+// name in the folder as its source name; anything else by its address as the source name.
+DRAGITEM DroppedDragItem(const DroppedItem& dropped) {
+    DRAGITEM item;
+    item.hwndItem = 0;
+    item.fsSupportedOps = DO_COPYABLE;
+    std::string folder;
+    std::string name = dropped.name;
+    if (dropped.file) {
+        const std::size_t slash = name.rfind('/');
+        if (slash != std::string::npos && slash + 1 < name.size()) {
+            folder = name.substr(0, slash + 1);
+            name.erase(0, slash + 1);
+        }
+    }
+    item.hstrType = DrgAddStrHandle("Unknown");
+    item.hstrRMF =
+        DrgAddStrHandle(dropped.file ? "<DRM_OS2FILE,DRF_UNKNOWN>" : "<DRM_URL,DRF_TEXT>");
+    item.hstrContainerName = DrgAddStrHandle(folder.c_str());
+    item.hstrSourceName = DrgAddStrHandle(name.c_str());
+    item.hstrTargetName = DrgAddStrHandle(name.c_str());
+    return item;
+}
+
+// Asks the owner about a drag over the container; returns its reply (indicator, operation).
+MRESULT AskDragOver(HWND hwnd, PDRAGINFO info) {
+    CNRDRAGINFO note{info, nullptr};
+    return Notify(hwnd, CN_DRAGOVER, &note);
+}
+
+void DragOver(HWND hwnd, USHORT operation) {
+    PDRAGINFO info = DrgAllocDraginfo(0);
+    info->usOperation = operation;
+    const MRESULT reply = AskDragOver(hwnd, info);
+    DrgFreeDraginfo(info);
+    CurrentDisplay().dragOverAnswer(hwnd, SHORT1FROMMR(reply), SHORT2FROMMP(reply));
+}
+
+// The items are known only now: the owner is asked about them once more, and a drop without
+// keys carries the operation it answers with, as a drop always does.
+void Drop(HWND hwnd, USHORT operation, const std::vector<DroppedItem>& dropped) {
+    PDRAGINFO info = DrgAllocDraginfo(static_cast<ULONG>(dropped.size()));
+    info->usOperation = operation;
+    for (std::size_t i = 0; i < dropped.size(); ++i) {
+        DRAGITEM item = DroppedDragItem(dropped[i]);
+        DrgSetDragitem(info, &item, sizeof(item), static_cast<ULONG>(i));
+    }
+    const MRESULT reply = AskDragOver(hwnd, info);
+    CurrentDisplay().dragOverAnswer(hwnd, SHORT1FROMMR(reply), SHORT2FROMMP(reply));
+    if (SHORT1FROMMR(reply) == DOR_DROP) {
+        if (operation == DO_DEFAULT) {
+            info->usOperation = SHORT2FROMMP(reply);
+        }
+        CNRDRAGINFO note{info, nullptr};
+        Notify(hwnd, CN_DROP, &note);
+    } else {
+        DrgDeleteDraginfoStrHandles(info);
+    }
+    DrgFreeDraginfo(info);
 }
 
 std::vector<PRECORDCORE> RecordArray(MPARAM mp, USHORT count) {
@@ -340,6 +402,28 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 Notify(hwnd, CN_COLUMNTITLECLICK, column);
             }
             return nullptr;
+        case WMP_CNRINITDRAG: {
+            auto index = static_cast<LONG>(LONGFROMMP(mp1));
+            PRECORDCORE record = index >= 0 ? model.at(static_cast<std::size_t>(index)) : nullptr;
+            POINTL pointer;
+            WinQueryPointerPos(HWND_DESKTOP, &pointer);
+            CNRDRAGINIT note{hwnd, record, pointer.x, pointer.y, 0, 0};
+            Notify(hwnd, CN_INITDRAG, &note);
+            return nullptr;
+        }
+        case WMP_CNRDRAGOVER:
+            DragOver(hwnd, SHORT1FROMMP(mp1));
+            return nullptr;
+        case WMP_CNRDROP:
+            Drop(hwnd, SHORT1FROMMP(mp1), TakeDroppedItems(LONGFROMMP(mp2)));
+            return nullptr;
+        case WMP_CNRDROPHELP: {
+            PDRAGINFO info = DrgAllocDraginfo(0);
+            CNRDRAGINFO note{info, nullptr};
+            Notify(hwnd, CN_DROPHELP, &note);
+            DrgFreeDraginfo(info);
+            return nullptr;
+        }
         case WM_CHAR: {
             USHORT flags = SHORT1FROMMP(mp1);
             USHORT vkey = SHORT2FROMMP(mp2);

@@ -43,12 +43,29 @@ constexpr ULONG WMP_MENUHELP = 0xFF11;
 constexpr ULONG WMP_CNRCOLUMNCLICK = 0xFF12;
 // The user moved a slider's arm to rest on the increment mp1.
 constexpr ULONG WMP_SLIDERMOVE = 0xFF20;
+// Drags over a container. The user starts dragging from the row mp1 (-1: from no row); the
+// state of Ctrl is set (SetKeyDown) before this is posted.
+constexpr ULONG WMP_CNRINITDRAG = 0xFF30;
+// A drag from outside the program moves over the container: mp1 = the operation the keys ask
+// for (DO_*). Its items are not known before the drop. The container tells the display its
+// owner's answer (Display::dragOverAnswer).
+constexpr ULONG WMP_CNRDRAGOVER = 0xFF31;
+// It is dropped: mp1 = the operation, mp2 = the ticket of its items (PostDrop).
+constexpr ULONG WMP_CNRDROP = 0xFF32;
+// The user asks for help while dragging over the container.
+constexpr ULONG WMP_CNRDROPHELP = 0xFF33;
+// Sent to a drag's source window: the drag mp1 (DragRequest::drag) is over ...
+constexpr ULONG WMP_DRAGENDED = 0xFF34;
+// ... or its target named a folder for it: mp2 = the ticket of the folder's text.
+constexpr ULONG WMP_DRAGFOLDER = 0xFF35;
 constexpr ULONG WMP_LAST = 0xFFFF;
 
 constexpr bool IsInputMessage(ULONG msg) {
     return msg >= WMP_FIRST && msg <= WMP_LAST;
 }
 MRESULT HandleInputMessage(Window& window, const QMSG& qmsg);
+// The display's reports on a drag out (WMP_DRAGENDED, WMP_DRAGFOLDER).
+MRESULT HandleDragReport(const QMSG& qmsg);
 
 }  // namespace kelvo
 
@@ -62,6 +79,18 @@ void SetPointerPosition(POINTL desktopPoint);
 // window's thread takes it (once) when it handles the message.
 ULONG StoreInputText(std::string text);
 std::string TakeInputText(ULONG ticket);
+
+// One thing dropped from the desktop: a local file or folder by its full name, or anything else
+// by its address as the desktop gave it.
+struct DroppedItem {
+    std::string name;
+    bool file = true;
+    bool operator==(const DroppedItem&) const = default;
+};
+
+// Posts a drop on a container (WMP_CNRDROP) and takes its items on the container's thread.
+void PostDrop(HWND container, USHORT operation, const std::vector<DroppedItem>& items);
+std::vector<DroppedItem> TakeDroppedItems(ULONG ticket);
 
 // Posts the user's answer to a file dialog: the chosen names (as the screen gives them: absolute,
 // or relative to the dialog's folder), or an empty list for Cancel.

@@ -584,6 +584,9 @@ void RegisterBuiltinClasses() {
 }
 
 MRESULT HandleInputMessage(Window& window, const QMSG& qmsg) {
+    if (qmsg.msg == WMP_DRAGENDED || qmsg.msg == WMP_DRAGFOLDER) {
+        return HandleDragReport(qmsg);
+    }
     if (qmsg.msg != WMP_MOVESIZE) {
         // The class's own procedure takes the user's edits; subclasses never see them.
         return window.windowClass->proc(qmsg.hwnd, qmsg.msg, qmsg.mp1, qmsg.mp2);

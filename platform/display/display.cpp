@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "platform/core/constants.h"
+#include "platform/core/input_messages.h"
+#include "platform/core/window_system.h"
 
 namespace kelvo {
 
@@ -83,6 +85,10 @@ LONG Display::systemValue(LONG id) {
         default:
             return 0;
     }
+}
+
+void Display::startDrag(const DragRequest& request) {
+    WinPostMsg(request.source, WMP_DRAGENDED, MPFROMLONG(request.drag), nullptr);
 }
 
 std::string Display::clipboardText() {

@@ -141,6 +141,26 @@ struct HelpPanel {
     HWND frame = 0;  // the frame the help is for: the help window opens beside it; 0 for none
 };
 
+// One picture of a drag: an icon, placed at an offset from the pointer (origin lower left).
+struct DragPicture {
+    HPOINTER icon = 0;
+    LONG x = 0;
+    LONG y = 0;
+};
+
+// A drag of a window's items out to the desktop. The display posts WMP_DRAGENDED (mp1 = drag)
+// to `source` when the pointer is released or the drag cancelled, and WMP_DRAGFOLDER for each
+// folder a target names for the items, also after the drag has ended.
+struct DragRequest {
+    HWND source = 0;
+    ULONG drag = 0;  // the drag's number
+    // The file name given to a target that asks for one (it answers with the folder around it).
+    std::string suggestedName;
+    // Files already made of the items, offered to targets that name no folder; may be empty.
+    std::vector<std::string> files;
+    std::vector<DragPicture> pictures;
+};
+
 struct FontMetrics {
     LONG height = 16;  // line height: ascent plus descent
     LONG ascent = 12;
@@ -192,6 +212,13 @@ class Display {
     // it), or takes its help window away.
     virtual void showHelp(HWND /*instance*/, const HelpPanel&) {}
     virtual void dismissHelp(HWND /*instance*/) {}
+
+    // Starts a drag out of the program (see DragRequest). A display that cannot carry one
+    // reports it over at once.
+    virtual void startDrag(const DragRequest& request);
+    // The program's answer to the latest drag over a container: DOR_* and the operation (DO_*)
+    // the drop would carry out, so that the screen can show it.
+    virtual void dragOverAnswer(HWND /*container*/, USHORT /*indicator*/, USHORT /*operation*/) {}
 
     // The clipboard is the desktop's: a display may make the caller wait for it.
     virtual std::string clipboardText();

@@ -20,7 +20,7 @@ struct ExpectedString {
 };
 
 // Written out independently of the table so a wrong or missing text shows up here.
-constexpr std::array<ExpectedString, 63> kExpected = {{
+constexpr std::array<ExpectedString, 65> kExpected = {{
     {3001, "Kelvo"},
     {3002, "*"},
     {3003, "KELVO.HLP"},
@@ -90,6 +90,10 @@ constexpr std::array<ExpectedString, 63> kExpected = {{
     {3063,
      "Not extracted, because a folder on the way is a symbolic link that could lead outside the "
      "target:"},
+    {3064, "Only files and folders can be dropped on Kelvo. This is not a file: "},
+    {3065,
+     "Drop on a folder window to extract there (too many or too large members to hand over as "
+     "files)."},
 }};
 
 constexpr LONG kLoadedStringSize = 200;  // the program's buffer for loaded strings
@@ -108,7 +112,7 @@ TEST(StringTable, EveryStringHasItsExactText) {
 }
 
 TEST(StringTable, IdsOutsideTheTableAreUnknown) {
-    for (const ULONG id : {0u, 1u, 3000u, 3064u, 4000u, 0xFFFFFFFFu}) {
+    for (const ULONG id : {0u, 1u, 3000u, 3066u, 4000u, 0xFFFFFFFFu}) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(FindStringResource(NULLHANDLE, id).empty());
     }

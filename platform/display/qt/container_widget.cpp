@@ -1,6 +1,10 @@
 #include "platform/display/qt/container_widget.h"
 
 #include <QApplication>
+#include <QDragEnterEvent>
+#include <QDragLeaveEvent>
+#include <QDragMoveEvent>
+#include <QDropEvent>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHeaderView>
@@ -331,8 +335,11 @@ ContainerWidget::ContainerWidget(HWND hwnd, QWidget* parent)
       tree_(new QTreeView(this)),
       list_(new QListView(this)),
       stack_(new QStackedLayout(this)),
-      holdTimer_(new QTimer(this)) {
+      holdTimer_(new QTimer(this)),
+      drops_(hwnd) {
     advances_.fill(-1);
+    // Files dragged over any view land here: the views themselves take no drops.
+    setAcceptDrops(true);
     holdTimer_->setSingleShot(true);
     connect(holdTimer_, &QTimer::timeout, this, [this] { showHeld(); });
     stack_->setContentsMargins(0, 0, 0, 0);
@@ -642,6 +649,76 @@ void ContainerWidget::enter(int row) {
     }
 }
 
+bool ContainerWidget::pressRow(QAbstractItemView* view, QMouseEvent* mouse) {
+    pressedRow_ = -1;
+    toggleOnRelease_ = false;
+    dragAsked_ = false;
+    const QModelIndex index = view->indexAt(mouse->position().toPoint());
+    if (mouse->button() != Qt::LeftButton || !index.isValid()) {
+        return false;
+    }
+    clickedRow_ = index.row();  // the view makes it current: not a keyboard move
+    pressedRow_ = index.row();
+    pressedAt_ = mouse->position().toPoint();
+    const bool marked = index.data(ContainerRowModel::SelectedRole).toBool();
+    if ((mouse->modifiers() & Qt::ControlModifier) != 0 && marked) {
+        toggleOnRelease_ = true;  // Ctrl and a drag take the marked rows out as they are
+    } else {
+        select(index.row(), mouse->modifiers());
+    }
+    return false;
+}
+
+bool ContainerWidget::moveMouse(QMouseEvent* mouse) {
+    if (pressedRow_ < 0 || (mouse->buttons() & Qt::LeftButton) == 0) {
+        return false;
+    }
+    if (dragAsked_) {
+        return true;
+    }
+    if ((mouse->position().toPoint() - pressedAt_).manhattanLength() <
+        QApplication::startDragDistance()) {
+        return false;
+    }
+    // The program decides from the keys whether the marked rows are dragged.
+    dragAsked_ = true;
+    toggleOnRelease_ = false;
+    SetKeyDown(VK_CTRL, (mouse->modifiers() & Qt::ControlModifier) != 0);
+    const QPointF global = mouse->globalPosition();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const int height = screen != nullptr ? screen->geometry().height() : 768;
+    SetPointerPosition(
+        POINTL{static_cast<LONG>(global.x()), static_cast<LONG>(height - 1 - global.y())});
+    WinPostMsg(hwnd_, WMP_CNRINITDRAG, MPFROMLONG(static_cast<ULONG>(pressedRow_)), nullptr);
+    return true;
+}
+
+void ContainerWidget::releaseMouse() {
+    clickedRow_ = -1;
+    if (toggleOnRelease_ && pressedRow_ >= 0) {
+        select(pressedRow_, Qt::ControlModifier);
+    }
+    pressedRow_ = -1;
+    toggleOnRelease_ = false;
+    dragAsked_ = false;
+}
+
+void ContainerWidget::dragEnterEvent(QDragEnterEvent* event) {
+    drops_.enter(event);
+}
+
+void ContainerWidget::dragMoveEvent(QDragMoveEvent* event) {
+    drops_.move(event);
+}
+
+void ContainerWidget::dragLeaveEvent(QDragLeaveEvent*) {
+    drops_.leave();
+}
+
+void ContainerWidget::dropEvent(QDropEvent* event) {
+    drops_.drop(event);
+}
+
 bool ContainerWidget::eventFilter(QObject* watched, QEvent* event) {
     auto* view = qobject_cast<QAbstractItemView*>(watched);
     if (view == nullptr && watched->parent() != nullptr) {
@@ -650,14 +727,13 @@ bool ContainerWidget::eventFilter(QObject* watched, QEvent* event) {
             view = nullptr;
         }
         if (view != nullptr && event->type() == QEvent::MouseButtonPress) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            QModelIndex index = view->indexAt(mouse->position().toPoint());
-            if (mouse->button() == Qt::LeftButton && index.isValid()) {
-                clickedRow_ = index.row();  // the view makes it current: not a keyboard move
-                select(index.row(), mouse->modifiers());
-            }
-        } else if (event->type() == QEvent::MouseButtonRelease) {
-            clickedRow_ = -1;
+            return pressRow(view, static_cast<QMouseEvent*>(event));
+        }
+        if (view != nullptr && event->type() == QEvent::MouseMove) {
+            return moveMouse(static_cast<QMouseEvent*>(event));
+        }
+        if (event->type() == QEvent::MouseButtonRelease) {
+            releaseMouse();
         }
         return false;
     }

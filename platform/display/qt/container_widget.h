@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/display/display.h"
+#include "platform/display/qt/drop_target.h"
 
 class QAbstractItemView;
 class QListView;
@@ -77,8 +78,16 @@ class ContainerWidget : public QWidget {
     QAbstractItemView* currentView() const;
     ContainerRowModel* rowModel() const { return model_; }
 
+    // The program's answer to the latest drag over the container.
+    void dropAnswer(USHORT indicator) { drops_.answer(indicator); }
+    const DropTarget& dropTarget() const { return drops_; }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
   private:
     // Shows a report at once.
@@ -95,6 +104,11 @@ class ContainerWidget : public QWidget {
     void showView(ULONG attributes);
     void select(int row, Qt::KeyboardModifiers modifiers);
     void enter(int row);
+    // The mouse on a view's viewport: a press on a row, and a move of the pressed mouse that
+    // starts dragging it. True when the event is taken.
+    bool pressRow(QAbstractItemView* view, QMouseEvent* mouse);
+    bool moveMouse(QMouseEvent* mouse);
+    void releaseMouse();
 
     const HWND hwnd_;
     ContainerRowModel* model_;
@@ -108,7 +122,15 @@ class ContainerWidget : public QWidget {
     bool widestKnown_ = true;  // the list views' item size is measured for the rows there are
     bool applying_ = false;    // the core's report is being shown
     int clickedRow_ = -1;      // the row a click just made current
-    bool keyMoving_ = false;   // a key press is being handled by the view
+    // A press on a row that may become a drag: the row, where the press was, whether its
+    // Ctrl-toggle waits for the release (a drag of the marked rows keeps them marked), and
+    // whether the drag was asked for.
+    int pressedRow_ = -1;
+    QPoint pressedAt_;
+    bool toggleOnRelease_ = false;
+    bool dragAsked_ = false;
+    DropTarget drops_;
+    bool keyMoving_ = false;                  // a key press is being handled by the view
     QMetaObject::Connection currentChanged_;  // of the view that holds the rows
     std::vector<int> columnWidths_;           // the details view's, while it holds no rows
     std::array<int, 128> advances_{};         // of the list views' font, -1 when not measured

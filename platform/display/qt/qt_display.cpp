@@ -19,6 +19,8 @@
 #include "platform/display/qt/button_widgets.h"
 #include "platform/display/qt/client_widget.h"
 #include "platform/display/qt/container_widget.h"
+#include "platform/display/qt/drag_out_session.h"
+#include "platform/display/qt/drag_picture.h"
 #include "platform/display/qt/focus_marks.h"
 #include "platform/display/qt/frame_widgets.h"
 #include "platform/display/qt/gui_thread.h"
@@ -162,6 +164,41 @@ void QtDisplay::painted(HWND hwnd, DisplayList list) {
         }
         if (auto* client = dynamic_cast<ClientWidget*>(entry->widget.data())) {
             client->setDisplayList(std::move(list));
+        }
+    });
+}
+
+void QtDisplay::startDrag(const DragRequest& request) {
+    QueueOnGuiThread(this, [this, request] { runDrag(request); });
+}
+
+void QtDisplay::runDrag(const DragRequest& request) {
+    const HWND source = request.source;
+    const ULONG drag = request.drag;
+    WindowEntry* entry = find(source);
+    QWidget* widget = entry != nullptr ? entry->widget.data() : nullptr;
+    // The drag belongs to the press that asked for it: once the button is up there is none.
+    if (widget != nullptr && (QGuiApplication::mouseButtons() & Qt::LeftButton) != 0) {
+        qt::DragOutOffer offer;
+        offer.suggestedName = request.suggestedName;
+        offer.stagedFiles = request.files;
+        offer.image = DragPixmap(request.pictures, &offer.hotSpot);
+        qt::RunDragOut(widget, std::move(offer), [source, drag](const std::string& folder) {
+            const ULONG ticket = StoreInputText(folder);
+            if (!WinPostMsg(source, WMP_DRAGFOLDER, MPFROMLONG(drag), MPFROMLONG(ticket))) {
+                TakeInputText(ticket);
+            }
+        });
+    }
+    WinPostMsg(source, WMP_DRAGENDED, MPFROMLONG(drag), nullptr);
+}
+
+void QtDisplay::dragOverAnswer(HWND container, USHORT indicator, USHORT) {
+    QueueOnGuiThread(this, [this, container, indicator] {
+        WindowEntry* entry = find(container);
+        if (auto* widget =
+                entry != nullptr ? qobject_cast<ContainerWidget*>(entry->widget) : nullptr) {
+            widget->dropAnswer(indicator);
         }
     });
 }

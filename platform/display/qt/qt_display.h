@@ -62,6 +62,8 @@ class QtDisplay : public QObject, public Display {
     void fileDialogEnded(HWND dialog) override;
     void showHelp(HWND instance, const HelpPanel& panel) override;
     void dismissHelp(HWND instance) override;
+    void startDrag(const DragRequest& request) override;
+    void dragOverAnswer(HWND container, USHORT indicator, USHORT operation) override;
     std::string clipboardText() override;
     void setClipboardText(const std::string& text) override;
     bool fieldSelection(HWND hwnd, std::size_t& anchor, std::size_t& cursor) override;
@@ -90,6 +92,7 @@ class QtDisplay : public QObject, public Display {
     void closeFileDialog(HWND dialog);
     void showHelpPanel(HWND instance, const HelpPanel& panel);
     void closeHelpWindow(HWND instance);
+    void runDrag(const DragRequest& request);
     WindowEntry* find(HWND hwnd);
 
     // GUI thread only.

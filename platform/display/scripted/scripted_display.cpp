@@ -494,6 +494,61 @@ void ScriptedDisplay::followHelpLink(const std::string& text) const {
     }
 }
 
+void ScriptedDisplay::startDrag(const DragRequest& request) {
+    change([&](Screen& s) {
+        s.drags.push_back(request);
+        s.dragsEnded.push_back(false);
+    });
+}
+
+void ScriptedDisplay::dragOverAnswer(HWND, USHORT indicator, USHORT operation) {
+    change([&](Screen& s) { s.dragAnswers.emplace_back(indicator, operation); });
+}
+
+void ScriptedDisplay::dragFromRow(HWND container, LONG row, bool ctrl) const {
+    SetKeyDown(VK_CTRL, ctrl);
+    WinPostMsg(container, WMP_CNRINITDRAG, MPFROMLONG(static_cast<ULONG>(row)), nullptr);
+}
+
+void ScriptedDisplay::endDrag() {
+    std::optional<DragRequest> drag;
+    change([&](Screen& s) {
+        if (!s.drags.empty() && !s.dragsEnded.back()) {
+            s.dragsEnded.back() = true;
+            drag = s.drags.back();
+        }
+    });
+    if (drag) {
+        WinPostMsg(drag->source, WMP_DRAGENDED, MPFROMLONG(drag->drag), nullptr);
+    }
+}
+
+void ScriptedDisplay::nameDragFolder(const std::string& folder) {
+    endDrag();
+    const Screen s = screen();
+    if (s.drags.empty()) {
+        return;
+    }
+    const DragRequest& drag = s.drags.back();
+    const ULONG ticket = StoreInputText(folder);
+    if (!WinPostMsg(drag.source, WMP_DRAGFOLDER, MPFROMLONG(drag.drag), MPFROMLONG(ticket))) {
+        TakeInputText(ticket);
+    }
+}
+
+void ScriptedDisplay::dragOver(HWND container, USHORT operation) const {
+    WinPostMsg(container, WMP_CNRDRAGOVER, MPFROMSHORT(operation), nullptr);
+}
+
+void ScriptedDisplay::drop(HWND container, USHORT operation,
+                           const std::vector<DroppedItem>& items) const {
+    PostDrop(container, operation, items);
+}
+
+void ScriptedDisplay::dropHelp(HWND container) const {
+    WinPostMsg(container, WMP_CNRDROPHELP, nullptr, nullptr);
+}
+
 void ScriptedDisplay::dismissPopup() {
     HWND menu = 0;
     change([&](Screen& s) {

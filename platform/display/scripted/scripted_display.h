@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/input_messages.h"
 #include "platform/display/display.h"
 
 namespace kelvo {
@@ -72,6 +73,11 @@ struct Screen {
     std::vector<OpenFileDialog> fileDialogs;  // open file dialogs, in the order they opened
     std::optional<ShownHelp> help;  // the help window while one is open, with its latest panel
     int helpPanelsShown = 0;        // help panels shown so far
+    // Drags out of the program, in the order they started, and whether each is over yet.
+    std::vector<DragRequest> drags;
+    std::vector<bool> dragsEnded;
+    // The program's answers to drags over a container (indicator, operation), in order.
+    std::vector<std::pair<USHORT, USHORT>> dragAnswers;
     // The title of each top-level window at each time it was shown, in order: what the user
     // saw, even of windows gone since.
     std::vector<std::string> framesShown;
@@ -125,6 +131,8 @@ class ScriptedDisplay : public Display {
     void fileDialogEnded(HWND dialog) override;
     void showHelp(HWND instance, const HelpPanel& panel) override;
     void dismissHelp(HWND instance) override;
+    void startDrag(const DragRequest& request) override;
+    void dragOverAnswer(HWND container, USHORT indicator, USHORT operation) override;
 
     // Looking: a copy of the screen, or a wait until a condition on it holds.
     Screen screen() const;
@@ -164,6 +172,17 @@ class ScriptedDisplay : public Display {
     void answerFileDialog(const std::vector<std::string>& names) const;
     void cancelFileDialog() const;
     void fileDialogHelp() const;
+    // Drags: from a container's row (-1: from no row) with or without Ctrl held; the newest drag
+    // out ends where the pointer is released, or a target names a folder for it (once it has
+    // ended, as targets do).
+    void dragFromRow(HWND container, LONG row, bool ctrl) const;
+    void endDrag();
+    void nameDragFolder(const std::string& folder);
+    // A drag from the desktop moves over a container or is dropped on it, with the operation
+    // its keys ask for (DO_*); F1 while it is over the container.
+    void dragOver(HWND container, USHORT operation) const;
+    void drop(HWND container, USHORT operation, const std::vector<DroppedItem>& items) const;
+    void dropHelp(HWND container) const;
     // Follows the link with this text in the help window's panel.
     void followHelpLink(const std::string& text) const;
 
