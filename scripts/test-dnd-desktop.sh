@@ -80,9 +80,8 @@ drag() {
   local x1=$1 y1=$2 x2=$3 y2=$4 key=${5:-} picture=${6:-} i steps=40
   xdotool mousemove "$x1" "$y1"
   sleep 0.1
-  xdotool mousedown 1
-  # The key goes down after the press, so the press itself marks or unmarks nothing.
   [[ -n "$key" ]] && xdotool keydown "$key"
+  xdotool mousedown 1
   for ((i = 1; i <= steps; i++)); do
     xdotool mousemove $((x1 + (x2 - x1) * i / steps)) $((y1 + (y2 - y1) * i / steps))
     sleep 0.03
