@@ -73,7 +73,7 @@ std::vector<DroppedItem> DroppedItemsFromUriList(const QByteArray& list) {
 }
 
 bool DropTarget::accepting() const {
-    return active_ && (!answered() || indicator_ == DOR_DROP);
+    return active_ && (waiting() || indicator_ == DOR_DROP);
 }
 
 void DropTarget::ask(USHORT operation) {
@@ -92,9 +92,13 @@ void DropTarget::show(QDropEvent* event) const {
 }
 
 void DropTarget::enter(QDropEvent* event) {
+    enter(event, event->source() != nullptr);
+}
+
+void DropTarget::enter(QDropEvent* event, bool fromProgram) {
     const QMimeData* data = event->mimeData();
     // A drag of the program's own members, or one that offers no files, is never taken.
-    active_ = event->source() == nullptr && data != nullptr && data->hasFormat(kUriListFormat) &&
+    active_ = !fromProgram && data != nullptr && data->hasFormat(kUriListFormat) &&
               (event->possibleActions() & Qt::CopyAction) != 0;
     if (!active_) {
         event->ignore();

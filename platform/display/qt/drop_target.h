@@ -35,6 +35,8 @@ class DropTarget {
     // A drag enters, moves, leaves or drops: each accepts the event (as a copy: the source must
     // never delete what it gave) or ignores it.
     void enter(QDropEvent* event);
+    // As above, told whether the drag comes from the program itself (its own members).
+    void enter(QDropEvent* event, bool fromProgram);
     void move(QDropEvent* event);
     void leave();
     void drop(QDropEvent* event);
@@ -44,10 +46,11 @@ class DropTarget {
 
     // Whether a drag is being accepted now (the screen shows where it would land).
     bool accepting() const;
+    // Whether the program has yet to answer a drag-over asked.
+    bool waiting() const { return pending_ > 0; }
 
   private:
     void ask(USHORT operation);
-    bool answered() const { return pending_ == 0; }
     void show(QDropEvent* event) const;
 
     const HWND container_;
