@@ -140,7 +140,7 @@ printf 'and another\n' >"$work/more/two.txt"
 printf 'second archive\n' >"$work/more/inside.txt"
 (cd "$work/more" && zip -q -X ../second.zip inside.txt)
 cp "$work/second.zip" "$work/more/Second.ZIP"
-# Dialogs for drops are off, existing files are overwritten; details view.
+# Dialogs for drops are off, added files keep no path, existing files are overwritten; details view.
 cat >"$work/settings/kelvo.ini" <<INI
 [Kelvo]
 Main_x = u32:10
@@ -148,7 +148,7 @@ Main_y = u32:60
 Main_cx = u32:560
 Main_cy = u32:420
 Container = u16:8
-Add = u16:1024
+Add = u16:1152
 Extract = u8:8
 INI
 
@@ -216,7 +216,7 @@ drag_members_to() {
   drag "$((X + row_x))" "$((Y + row_y))" "$cx" "$cy" ctrl "${2:-}"
 }
 originals=("a b.txt" "50% #1 ä.txt" data.bin)
-row_x=${KELVO_DND_ROW_X:-120} row_y=${KELVO_DND_ROW_Y:-95}
+row_x=${KELVO_DND_ROW_X:-60} row_y=${KELVO_DND_ROW_Y:-86}
 
 # Onto a Direct Save target: the members land in its folder (Extract dialog off in the profile).
 rm -rf "$work/out-directsave" "$work/out-dbus"
