@@ -134,7 +134,7 @@ constexpr std::array<LoadCase, 9> kLoadCases = {{
     {"cut short", 3001, 4, 3, "Kel"},
     {"blanks kept at the ends", 3025, 200, 10, " bytes in "},
     {"buffer of one byte", 3001, 1, 0, ""},
-    {"unknown id", 3064, 200, 0, ""},
+    {"unknown id", 3066, 200, 0, ""},
     {"id 0", 0, 200, 0, ""},
     {"unknown id in a one-byte buffer", 3000, 1, 0, ""},
 }};
