@@ -23,7 +23,7 @@ int RunWithQtDisplay(int argc, char** argv, std::function<int(int, char**)> prog
             exitCode = program(qtArgc, argv);
             finished.store(true);
             QMetaObject::invokeMethod(
-                &app, [] { QCoreApplication::quit(); }, Qt::QueuedConnection);
+                &app, [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
         });
         // The screen keeps serving the program until it returns, even if something else ends the
         // event loop: the program may be waiting for it.
