@@ -80,8 +80,6 @@ constexpr std::array kCommands = std::to_array<Command>({
 
 }  // namespace
 
-void NotBuiltYet(HWND) {}
-
 std::span<const Command> Commands() {
     return kCommands;
 }

@@ -32,9 +32,6 @@ enum class Stage { kSubclass, kWindow };
 
 using CommandHandler = void (*)(HWND client);
 
-// The handler of commands whose windows are still to come: it does nothing.
-void NotBuiltYet(HWND client);
-
 struct Command {
     std::string_view name;
     USHORT item = 0;             // its item in the menu bar and its command id; 0: none
