@@ -212,5 +212,22 @@ TEST_F(HostileNamesTest, ListExtractDeleteAndViewTouchExactlyTheChosenMembers) {
     }
 }
 
+// A name ending in ";" and digits looks like a version number to unzip, which would write "notes"
+// for the member "notes;1", over the file of the member "notes".
+TEST_F(HostileNamesTest, ExtractedFilesKeepATrailingSemicolonAndNumber) {
+    const std::map<std::string, std::string> files = {
+        {"notes", "plain"}, {"notes;1", "one"}, {"b;", "semicolon"}, {"c;2;3", "two versions"}};
+    const std::string archive = makeArchive("versions.zip", files);
+    const std::string target = dir / "out";
+    SaveExtractSettings(settings, target, ExtractWord(false, false, false, true, false, true).word);
+    KelvoRun run(display, {"-i", settings, archive});
+    ASSERT_TRUE(run.waitForListing(files.size()));
+    markOnly({"notes;1", "b;", "c;2;3"});
+    extractMarked();
+    EXPECT_EQ(Tree(target),
+              (std::map<std::string, std::string>{
+                  {"notes;1", "one"}, {"b;", "semicolon"}, {"c;2;3", "two versions"}}));
+}
+
 }  // namespace
 }  // namespace kelvo::testing
