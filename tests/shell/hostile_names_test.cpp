@@ -74,10 +74,11 @@ class HostileNamesTest : public ExtractFixture {
     std::mt19937 random_{kFirstSeed};
 
     // The archive the generator makes for `seed`; its members, in order, as unzip names them.
-    std::vector<std::string> makeHostileArchive(const std::string& archive, unsigned seed) {
+    std::vector<std::string> makeHostileArchive(const std::string& archive, unsigned seed,
+                                                bool bytes) {
         const std::string command = std::string("python3 '") + KELVO_HOSTILE_NAMES_SCRIPT + "' '" +
                                     archive + "' " + std::to_string(seed) + " " +
-                                    std::to_string(kNamesPerArchive);
+                                    std::to_string(kNamesPerArchive) + (bytes ? " bytes" : "");
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return Members(archive);
     }
@@ -145,15 +146,12 @@ class HostileNamesTest : public ExtractFixture {
         display.close(frame);
         EXPECT_TRUE(Until(display, [&](const Screen& s) { return !s.shown(frame); }));
     }
-};
 
-TEST_F(HostileNamesTest, ListExtractDeleteAndViewTouchExactlyTheChosenMembers) {
-    const int rounds = Rounds();
-    for (int round = 0; round < rounds; ++round) {
-        const unsigned seed = kFirstSeed + static_cast<unsigned>(round);
-        SCOPED_TRACE("seed " + std::to_string(seed));
+    // One archive of the generator's, from its listing to its viewer. With `bytes`, some names
+    // are bytes that are not UTF-8.
+    void checkArchive(unsigned seed, bool bytes) {
         const std::string archive = dir / ("names-" + std::to_string(seed) + ".zip");
-        const std::vector<std::string> members = makeHostileArchive(archive, seed);
+        const std::vector<std::string> members = makeHostileArchive(archive, seed, bytes);
         ASSERT_EQ(members.size(), static_cast<std::size_t>(kNamesPerArchive));
         // Member i holds "member i of SEED\n".
         std::map<std::string, std::string> content;
@@ -180,7 +178,15 @@ TEST_F(HostileNamesTest, ListExtractDeleteAndViewTouchExactlyTheChosenMembers) {
         }
         EXPECT_EQ(Tree(target), expectedFiles);
 
-        const std::vector<std::string> deleted = pick(members, members.size() / 4);
+        // zip matches a DOS member's stored code page 437 bytes, unzip lists them converted: zip
+        // does not find such a member by its listed name and says so. Those are left out here.
+        std::vector<std::string> deletable;
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            if (!(bytes && i % 5 == 4 && i % 2 == 0)) {
+                deletable.push_back(members[i]);
+            }
+        }
+        const std::vector<std::string> deleted = pick(deletable, members.size() / 4);
         markOnly(deleted);
         deleteMarked();
         std::vector<std::string> rest;
@@ -206,10 +212,20 @@ TEST_F(HostileNamesTest, ListExtractDeleteAndViewTouchExactlyTheChosenMembers) {
         viewMarked(archive, viewed);
 
         EXPECT_EQ(Canaries(dir.path()), std::vector<std::string>{});
-        if (HasFailure()) {
-            break;  // one seed's faults are enough to read
-        }
     }
+};
+
+TEST_F(HostileNamesTest, ListExtractDeleteAndViewTouchExactlyTheChosenMembers) {
+    const int rounds = Rounds();
+    for (int round = 0; round < rounds && !HasFailure(); ++round) {
+        const unsigned seed = kFirstSeed + static_cast<unsigned>(round);
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        checkArchive(seed, false);
+    }
+}
+
+TEST_F(HostileNamesTest, NamesThatAreNotUtf8AreTouchedExactlyAsChosen) {
+    checkArchive(kFirstSeed + 1000, true);
 }
 
 // A name ending in ";" and digits looks like a version number to unzip, which would write "notes"

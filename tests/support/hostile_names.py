@@ -3,13 +3,17 @@
 patterns and option parsers treat specially, with non-ASCII letters, long parts, and twins that
 differ only in case or only where a pattern character stands.
 
-    hostile_names.py ARCHIVE SEED COUNT
+    hostile_names.py ARCHIVE SEED COUNT [bytes]
 
 Member i holds the text "member i of SEED\n", so every member's bytes are its own. The names are
 written in member order, one per line, nowhere else: `unzip -Z1` is the reference for them.
 Names hold no control characters and no "^" (the listing's caret form of a control character
 has tests of its own), and no part that is empty, "." or "..". Every fortieth name is long: parts
 of up to 255 bytes, close to 1000 bytes whole.
+
+With "bytes", every fifth name (index 4, 9, 14, ...) is raw bytes written into the headers as they are, without the
+flag that marks a name as UTF-8: code page 437 letters from an archive made on DOS (even indexes),
+or bytes that are no valid UTF-8 from one made on Unix (odd indexes).
 """
 import random
 import sys
@@ -99,11 +103,46 @@ def names(seed, count):
     return chosen
 
 
+DOS, UNIX = 0, 3
+
+
+class RawNameInfo(zipfile.ZipInfo):
+    """A member whose name goes into both headers as these bytes (zipfile would encode it)."""
+
+    def __init__(self, raw, system):
+        super().__init__(raw.decode("latin-1"), date_time=(2024, 3, 5, 14, 7, 0))
+        self.raw = raw
+        self.create_system = system
+
+    def _encodeFilenameFlags(self):
+        return self.raw, self.flag_bits & ~0x800
+
+
+def raw_name(rng, index):
+    ascii_hard = [c.encode() for c in HARD if c != "\\"] + [b"a", b"Z", b"7", b"-", b"."]
+    if index % 2 == 0:
+        high = [bytes([b]) for b in range(0x80, 0xFF)]  # code page 437 letters and signs
+        system = DOS
+    else:
+        # No 0xff: unzip leaves it out of the name of the file it writes.
+        high = [b"\xfe", b"\xc3", b"\x80", b"\xe2\x82", b"\xed\xa0\x80", b"\xc0\xaf"]
+        system = UNIX
+    text = b"r%d" % index
+    for _ in range(rng.choice([2, 6, 12])):
+        text += rng.choice(high) if rng.random() < 0.5 else rng.choice(ascii_hard)
+    return text, system
+
+
 def main():
     archive, seed, count = sys.argv[1], int(sys.argv[2]), int(sys.argv[3])
+    with_bytes = len(sys.argv) > 4 and sys.argv[4] == "bytes"
+    rng = random.Random(seed + 1)
     with zipfile.ZipFile(archive, "w", zipfile.ZIP_DEFLATED) as out:
         for index, member in enumerate(names(seed, count)):
-            info = zipfile.ZipInfo(member, date_time=(2024, 3, 5, 14, 7, 0))
+            if with_bytes and index % 5 == 4:
+                info = RawNameInfo(*raw_name(rng, index))
+            else:
+                info = zipfile.ZipInfo(member, date_time=(2024, 3, 5, 14, 7, 0))
             info.external_attr = 0o644 << 16
             out.writestr(info, "member %d of %d\n" % (index, seed))
 
