@@ -67,6 +67,9 @@ ToolCommand ExtractCommand(ExtractOptions options, std::string_view archive,
                            const std::vector<std::string>& excluded) {
     ToolCommand command;
     command.words.push_back("unzip");
+    // Without -V unzip cuts a trailing ";" or ";1" (a version number on another system) from the
+    // file it writes: "notes;1" would become "notes", over another member's file.
+    command.words.push_back("-V");
     if (options.changed()) {
         command.words.push_back("-f");
     }

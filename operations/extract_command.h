@@ -32,11 +32,11 @@ std::vector<std::vector<std::string>> SplitIntoBatches(const std::vector<std::st
                                                        std::size_t archiveLength,
                                                        std::size_t targetLength);
 
-// "unzip" with the option words of `options` (-f, -u, -o or -n, -j), the archive as one word
-// (`archive` in ArchivePath's form), "-d" and the target as two words when a target is given,
-// the member words as they are, and "-x" with the excluded words when there are any; both
-// output streams merged. Member words from records go through MemberWord first; text the user
-// typed as a pattern is passed as typed.
+// "unzip -V" (names are written whole), the option words of `options` (-f, -u, -o or -n, -j),
+// the archive as one word (`archive` in ArchivePath's form), "-d" and the target as two words
+// when a target is given, the member words as they are, and "-x" with the excluded words when there
+// are any; both output streams merged. Member words from records go through MemberWord first; text
+// the user typed as a pattern is passed as typed.
 ToolCommand ExtractCommand(ExtractOptions options, std::string_view archive,
                            std::string_view target, const std::vector<std::string>& members,
                            const std::vector<std::string>& excluded = {});

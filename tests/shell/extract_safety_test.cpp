@@ -83,7 +83,7 @@ TEST_F(ExtractSafetyTest, ManyMarkedNamesRunInBatchesOneAfterAnotherUnderOneProg
     const std::string gate = dir / "gate";
     std::ofstream(bin + "/unzip")
         << "#!/bin/sh\n"
-           "case \"$1\" in -n|-o|-f|-u|-j) ;; *) exec /usr/bin/unzip \"$@\";; esac\n"
+           "case \"$1\" in -V|-n|-o|-f|-u|-j) ;; *) exec /usr/bin/unzip \"$@\";; esac\n"
            "echo \"start $#\" >> '"
         << log
         << "'\n"
@@ -110,13 +110,13 @@ TEST_F(ExtractSafetyTest, ManyMarkedNamesRunInBatchesOneAfterAnotherUnderOneProg
     HWND progress = 0;
     ASSERT_TRUE(Until(display, [&](const Screen& s) {
         return (progress = s.frameTitled(kExtractProgressTitle)) != 0 && s.shown(progress) &&
-               FileBytes(log) == "start 93\n";  // -n, the archive, -d, the target, 89 names
+               FileBytes(log) == "start 94\n";  // -V, -n, the archive, -d, the target, 89 names
     })) << FileBytes(log);
     std::ofstream(gate) << "";
     ASSERT_TRUE(Until(
         display, [&](const Screen& s) { return !s.shown(progress); }, 60s));
     // Closed only after the last run ended; each run started after the one before had ended.
-    EXPECT_EQ(FileBytes(log), "start 93\nend\nstart 91\nend\nstart 91\nend\nstart 41\nend\n");
+    EXPECT_EQ(FileBytes(log), "start 94\nend\nstart 92\nend\nstart 92\nend\nstart 42\nend\n");
     EXPECT_TRUE(noErrorBox());
     EXPECT_EQ(Tree(target), expected);
 }
