@@ -10,10 +10,8 @@ cmake --build "$root/build-asan" -j"$(nproc)"
 # Qt's own libraries are not built with the sanitizer: leaks inside them are theirs, so leak
 # checking stays off; every other finding halts the test. The two deletes of 10,000 members out
 # of 100,000 stay out, as under ThreadSanitizer: the sanitizer's debug build lists 100,000
-# members too slowly for their waits; the same paths run here at small scale. So does the drag
-# between programs on a virtual X screen, whose pointer steps wait on the windows: its drag code
-# runs here in the Qt drag tests.
+# members too slowly for their waits; the same paths run here at small scale.
 ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  ctest --test-dir "$root/build-asan" -j2 --output-on-failure --timeout 300 -E '^(LongDeleteTest\.|dnd_desktop$)'
+  ctest --test-dir "$root/build-asan" -j2 --output-on-failure --timeout 300 -E '^LongDeleteTest\.'
 
