@@ -23,6 +23,7 @@
 #include "shell/app_messages.h"
 #include "tests/shell/kelvo_run.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/command_output.h"
 
 namespace kelvo::testing {
 namespace {
@@ -36,17 +37,6 @@ constexpr const char* kFieldFullText =
     "You have marked more files than they could be put into the entry field. The last files "
     "couldn't be put into the entry field!";
 
-// What a command prints on its standard output.
-std::string Output(const std::string& command) {
-    std::string text;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    char buffer[65536];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-        text.append(buffer, n);
-    }
-    return text;
-}
-
 std::string Quoted(const std::string& text) {
     std::string quoted = "'";
     for (const char c : text) {
@@ -58,7 +48,7 @@ std::string Quoted(const std::string& text) {
 // The members as unzip names them.
 std::set<std::string> Members(const std::string& archive) {
     std::set<std::string> names;
-    std::istringstream lines(Output("LC_ALL=en_US.UTF-8 unzip -Z1 " + Quoted(archive)));
+    std::istringstream lines(CommandOutput("LC_ALL=en_US.UTF-8 unzip -Z1 " + Quoted(archive)));
     for (std::string line; std::getline(lines, line);) {
         names.insert(line);
     }
@@ -71,12 +61,12 @@ std::string MemberBytes(const std::string& archive, const std::string& member) {
     if (pattern.starts_with('-')) {
         pattern.insert(0, "\\");
     }
-    return Output("LC_ALL=en_US.UTF-8 unzip -p " + Quoted(archive) + " " + Quoted(pattern));
+    return CommandOutput("LC_ALL=en_US.UTF-8 unzip -p " + Quoted(archive) + " " + Quoted(pattern));
 }
 
 // A member's compressed size, from zipinfo's long listing.
 long CompressedSize(const std::string& archive, const std::string& member) {
-    std::istringstream line(Output("unzip -Zl " + Quoted(archive) + " " + Quoted(member)));
+    std::istringstream line(CommandOutput("unzip -Zl " + Quoted(archive) + " " + Quoted(member)));
     std::string field;
     for (int i = 0; i < 6 && line >> field; ++i) {
     }

@@ -17,6 +17,7 @@
 #include "platform/core/control_constants.h"
 #include "tests/shell/kelvo_run.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/command_output.h"
 #include "tests/support/read_only_folder.h"
 
 namespace kelvo::testing {
@@ -26,21 +27,10 @@ using namespace std::chrono_literals;
 
 constexpr const char* kDeleteTitle = "Kelvo - Delete Files";
 
-// What a command prints on its standard output.
-std::string Output(const std::string& command) {
-    std::string text;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    char buffer[65536];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-        text.append(buffer, n);
-    }
-    return text;
-}
-
 // The members as unzip names them, one per line.
 std::multiset<std::string> Members(const std::string& archive) {
     std::multiset<std::string> names;
-    std::istringstream lines(Output("LC_ALL=en_US.UTF-8 unzip -Z1 '" + archive + "'"));
+    std::istringstream lines(CommandOutput("LC_ALL=en_US.UTF-8 unzip -Z1 '" + archive + "'"));
     for (std::string line; std::getline(lines, line);) {
         names.insert(line);
     }

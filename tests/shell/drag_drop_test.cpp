@@ -22,6 +22,7 @@
 #include "tests/shell/extract_support.h"
 #include "tests/shell/kelvo_run.h"
 #include "tests/shell/program_fixture.h"
+#include "tests/support/command_output.h"
 
 namespace kelvo::testing {
 namespace {
@@ -44,16 +45,6 @@ constexpr std::uint16_t kAddShown = 0x4480;
 
 using Answer = std::pair<USHORT, USHORT>;
 
-std::string Output(const std::string& command) {
-    std::string text;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    char buffer[65536];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-        text.append(buffer, n);
-    }
-    return text;
-}
-
 std::string Quoted(const std::string& text) {
     std::string quoted = "'";
     for (const char c : text) {
@@ -64,7 +55,7 @@ std::string Quoted(const std::string& text) {
 
 std::set<std::string> Members(const std::string& archive) {
     std::set<std::string> names;
-    std::istringstream lines(Output("LC_ALL=en_US.UTF-8 unzip -Z1 " + Quoted(archive)));
+    std::istringstream lines(CommandOutput("LC_ALL=en_US.UTF-8 unzip -Z1 " + Quoted(archive)));
     for (std::string line; std::getline(lines, line);) {
         names.insert(line);
     }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tests/shell/extract_support.h"
+#include "tests/support/command_output.h"
 
 namespace kelvo::testing {
 namespace {
@@ -32,20 +33,10 @@ int Rounds() {
     return rounds > 0 ? rounds : kDefaultRounds;
 }
 
-std::string Output(const std::string& command) {
-    std::string text;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    char buffer[65536];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-        text.append(buffer, n);
-    }
-    return text;
-}
-
 // The members as unzip names them, in the archive's order.
 std::vector<std::string> Members(const std::string& archive) {
     std::vector<std::string> names;
-    std::istringstream lines(Output("LC_ALL=en_US.UTF-8 unzip -Z1 '" + archive + "'"));
+    std::istringstream lines(CommandOutput("LC_ALL=en_US.UTF-8 unzip -Z1 '" + archive + "'"));
     for (std::string line; std::getline(lines, line);) {
         names.push_back(line);
     }

@@ -10,6 +10,7 @@
 
 #include "shell/load_text.h"
 #include "tests/shell/extract_support.h"
+#include "tests/support/command_output.h"
 
 namespace kelvo::testing {
 namespace {
@@ -22,12 +23,7 @@ std::set<std::string> StoredNames(const std::string& archive) {
         "python3 -c 'import sys, zipfile; sys.stdout.buffer.write(b\"\\0\".join("
         "i.orig_filename.encode(\"cp437\") for i in zipfile.ZipFile(sys.argv[1]).infolist()))' '" +
         archive + "'";
-    std::string text;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    char buffer[4096];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-        text.append(buffer, n);
-    }
+    const std::string text = CommandOutput(command);
     std::set<std::string> names;
     for (std::size_t start = 0; start <= text.size() && !text.empty();) {
         const std::size_t end = std::min(text.find('\0', start), text.size());

@@ -11,19 +11,9 @@
 
 #include "platform/core/constants.h"
 #include "platform/display/scripted/scripted_display.h"
+#include "tests/support/command_output.h"
 
 namespace kelvo::testing {
-
-// What a command prints on its standard output.
-inline std::string CommandOutput(const std::string& command) {
-    std::string text;
-    std::unique_ptr<FILE, int (*)(FILE*)> pipe(::popen(command.c_str(), "r"), ::pclose);
-    char buffer[65536];
-    for (std::size_t n; pipe && (n = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;) {
-        text.append(buffer, n);
-    }
-    return text;
-}
 
 inline std::string FileBytes(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
