@@ -114,8 +114,10 @@ class HostileNamesTest : public ExtractFixture {
                 list = kind == WindowKind::ListBox ? child : list;
                 text = kind == WindowKind::Mle ? child : text;
             }
-            return frame != 0 && s.shown(frame) && list != 0 && text != 0;
-        })) << "no viewer";
+            // The viewer shows its window before its thread has filled the member list.
+            return frame != 0 && s.shown(frame) && list != 0 && text != 0 &&
+                   s.find(list)->items.size() == texts.size();
+        })) << "no viewer listing " << texts.size() << " members";
         const std::vector<std::string> items = display.screen().find(list)->items;
         ASSERT_EQ(Sorted(items), Sorted([&] {
                       std::vector<std::string> names;

@@ -117,10 +117,11 @@ TEST_F(ListedNamesTest, TheViewerShowsEachMarkedMemberItCanTellApart) {
             list = kind == WindowKind::ListBox ? child : list;
             text = kind == WindowKind::Mle ? child : text;
         }
-        return frame != 0 && s.shown(frame) && list != 0 && text != 0;
-    }));
+        // The viewer shows its window before its thread has filled the member list.
+        return frame != 0 && s.shown(frame) && list != 0 && text != 0 &&
+               s.find(list)->items.size() == marked.size();
+    })) << "the viewer never listed the " << marked.size() << " marked members";
     const std::vector<std::string> items = display.screen().find(list)->items;
-    ASSERT_EQ(items.size(), marked.size());
     for (std::size_t i = items.size(); i-- > 0;) {
         SCOPED_TRACE(items[i]);
         display.selectItem(list, static_cast<LONG>(i));

@@ -148,10 +148,10 @@ TEST_F(ViewerTest, ListsTheMarkedMembersAndShowsEachOnesWholeText) {
     const HWND mle = textArea(frame);
     ASSERT_NE(list, 0u);
     ASSERT_NE(mle, 0u);
-    EXPECT_EQ(display.screen().find(list)->items, order);
     EXPECT_TRUE(display.screen().find(mle)->readOnly);
-    // The first member is shown at once.
+    // The first member is shown at once, once the list is filled.
     EXPECT_TRUE(waitForText(mle, shown.at(order[0]))) << order[0];
+    EXPECT_EQ(display.screen().find(list)->items, order);
 
     for (std::size_t i = order.size(); i-- > 0;) {
         SCOPED_TRACE(order[i]);
