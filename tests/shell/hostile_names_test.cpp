@@ -107,17 +107,20 @@ class HostileNamesTest : public ExtractFixture {
         HWND frame = 0;
         HWND list = 0;
         HWND text = 0;
-        ASSERT_TRUE(Until(display, [&](const Screen& s) {
-            frame = s.frameTitled("View 1 - " + archive);
-            for (HWND child : s.children(s.child(frame, FID_CLIENT))) {
-                const WindowKind kind = s.find(child)->info.kind;
-                list = kind == WindowKind::ListBox ? child : list;
-                text = kind == WindowKind::Mle ? child : text;
-            }
-            // The viewer shows its window before its thread has filled the member list.
-            return frame != 0 && s.shown(frame) && list != 0 && text != 0 &&
-                   s.find(list)->items.size() == texts.size();
-        })) << "no viewer listing " << texts.size() << " members";
+        ASSERT_TRUE(Until(display,
+                          [&](const Screen& s) {
+                              frame = s.frameTitled("View 1 - " + archive);
+                              for (HWND child : s.children(s.child(frame, FID_CLIENT))) {
+                                  const WindowKind kind = s.find(child)->info.kind;
+                                  list = kind == WindowKind::ListBox ? child : list;
+                                  text = kind == WindowKind::Mle ? child : text;
+                              }
+                              // The viewer shows its window before its thread has filled the member
+                              // list.
+                              return frame != 0 && s.shown(frame) && list != 0 && text != 0 &&
+                                     s.find(list)->items.size() == texts.size();
+                          }))
+            << "no viewer listing " << texts.size() << " members";
         const std::vector<std::string> items = display.screen().find(list)->items;
         ASSERT_EQ(Sorted(items), Sorted([&] {
                       std::vector<std::string> names;

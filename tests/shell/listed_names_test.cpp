@@ -110,17 +110,20 @@ TEST_F(ListedNamesTest, TheViewerShowsEachMarkedMemberItCanTellApart) {
     display.key(AppGlobals.hwndClient, VK_F8);
     HWND list = 0;
     HWND text = 0;
-    ASSERT_TRUE(Until(display, [&](const Screen& s) {
-        const HWND frame = s.frameTitled("View 1 - " + archive);
-        for (HWND child : s.children(s.child(frame, FID_CLIENT))) {
-            const WindowKind kind = s.find(child)->info.kind;
-            list = kind == WindowKind::ListBox ? child : list;
-            text = kind == WindowKind::Mle ? child : text;
-        }
-        // The viewer shows its window before its thread has filled the member list.
-        return frame != 0 && s.shown(frame) && list != 0 && text != 0 &&
-               s.find(list)->items.size() == marked.size();
-    })) << "the viewer never listed the " << marked.size() << " marked members";
+    ASSERT_TRUE(Until(display,
+                      [&](const Screen& s) {
+                          const HWND frame = s.frameTitled("View 1 - " + archive);
+                          for (HWND child : s.children(s.child(frame, FID_CLIENT))) {
+                              const WindowKind kind = s.find(child)->info.kind;
+                              list = kind == WindowKind::ListBox ? child : list;
+                              text = kind == WindowKind::Mle ? child : text;
+                          }
+                          // The viewer shows its window before its thread has filled the member
+                          // list.
+                          return frame != 0 && s.shown(frame) && list != 0 && text != 0 &&
+                                 s.find(list)->items.size() == marked.size();
+                      }))
+        << "the viewer never listed the " << marked.size() << " marked members";
     const std::vector<std::string> items = display.screen().find(list)->items;
     for (std::size_t i = items.size(); i-- > 0;) {
         SCOPED_TRACE(items[i]);
