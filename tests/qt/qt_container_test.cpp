@@ -4,6 +4,7 @@
 
 #include <QHeaderView>
 #include <QListView>
+#include <QStyle>
 #include <QTest>
 #include <QTreeView>
 #include <algorithm>
@@ -421,6 +422,36 @@ TEST_F(QtContainerTest, NameFlowViewShowsTheNamesInAListView) {
     // A click in the list view selects in the core just as in the details view.
     ClickRow(list, 2);
     EXPECT_TRUE(WaitUntil([&] { return selected(cnr) == std::vector{MemberName(2)}; }));
+}
+
+// The icon view lays its items out in rows, each icon above its text, in the list mode that
+// keeps no position per item (Qt's icon mode costs some 150 bytes per item: 150 MB for a
+// million members).
+TEST_F(QtContainerTest, IconViewShowsIconsAboveTextsInRowsWithoutAPlacePerItem) {
+    HWND cnr = createFilled(50);
+    ContainerWidget* widget = container(cnr);
+    ASSERT_NE(widget, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return widget->rowModel()->rowCount() == 50; }));
+    program_->post([cnr] { setView(cnr, CV_ICON); });
+    QListView* list = widget->listView();
+    ASSERT_TRUE(WaitUntil([&] { return widget->currentView() == list && list->isVisible(); }));
+    EXPECT_EQ(list->viewMode(), QListView::ListMode);
+    EXPECT_EQ(list->flow(), QListView::LeftToRight);
+    EXPECT_TRUE(list->isWrapping());
+    const QModelIndex first = list->model()->index(0, list->modelColumn());
+    const QModelIndex second = list->model()->index(1, list->modelColumn());
+    ASSERT_TRUE(WaitUntil([&] { return list->visualRect(second).isValid(); }));
+    // Side by side in one row, each as tall as an icon above a line of text.
+    EXPECT_EQ(list->visualRect(first).top(), list->visualRect(second).top());
+    EXPECT_LT(list->visualRect(first).left(), list->visualRect(second).left());
+    const int iconSide = list->style()->pixelMetric(QStyle::PM_IconViewIconSize, nullptr, list);
+    EXPECT_GE(list->visualRect(first).height(), iconSide + list->fontMetrics().height());
+    // The whole name shows: the item is at least as wide as its text.
+    EXPECT_GE(list->visualRect(first).width(),
+              list->fontMetrics().horizontalAdvance(QString::fromStdString(MemberName(0))));
+
+    ClickRow(list, 3);
+    EXPECT_TRUE(WaitUntil([&] { return selected(cnr) == std::vector{MemberName(3)}; }));
 }
 
 }  // namespace

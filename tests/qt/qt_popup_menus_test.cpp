@@ -191,10 +191,11 @@ TEST_F(QtPopupMenusTest, EveryCommandOfBothPopupMenusWorksFromTheMouse) {
     auto order = [](std::vector<std::string> expected) {
         return [expected](const ContainerWidget* w) { return ShownOrder(w) == expected; };
     };
-    auto view = [](bool details, QListView::ViewMode mode) {
-        return [details, mode](const ContainerWidget* w) {
+    // The icon view flows its items in rows, the name and text views in columns.
+    auto view = [](bool details, QListView::Flow flow) {
+        return [details, flow](const ContainerWidget* w) {
             return details ? w->currentView() == w->treeView()
-                           : w->currentView() == w->listView() && w->listView()->viewMode() == mode;
+                           : w->currentView() == w->listView() && w->listView()->flow() == flow;
         };
     };
     auto titled = [](const char* title) {
@@ -230,7 +231,7 @@ TEST_F(QtPopupMenusTest, EveryCommandOfBothPopupMenusWorksFromTheMouse) {
          {view_, "&Icon View"},
          Opens::Nothing,
          {},
-         view(false, QListView::IconMode)},
+         view(false, QListView::LeftToRight)},
         {"Open", false, {"&Open..."}, Opens::Window, fileDialog, all},
         {"New", false, {"&New..."}, Opens::Window, any, all},
         {"Name view",
@@ -238,7 +239,7 @@ TEST_F(QtPopupMenusTest, EveryCommandOfBothPopupMenusWorksFromTheMouse) {
          {view_, "&Name View"},
          Opens::Nothing,
          {},
-         view(false, QListView::ListMode)},
+         view(false, QListView::TopToBottom)},
         {"Mark choice", false, {mark, "Mark &choice..."}, Opens::Window, any, all},
         {"Unmark choice", false, {mark, "U&nmark choice..."}, Opens::Window, any, all},
         {"Text view",
@@ -246,7 +247,7 @@ TEST_F(QtPopupMenusTest, EveryCommandOfBothPopupMenusWorksFromTheMouse) {
          {view_, "&Text View"},
          Opens::Nothing,
          {},
-         view(false, QListView::ListMode)},
+         view(false, QListView::TopToBottom)},
         {"Settings", false, {"&Settings..."}, Opens::Maybe, any, all},
         {"Help index", false, {help, "Help &index"}, Opens::Window, any, all},
         {"General help", false, {help, "&General help"}, Opens::Window, any, all},
@@ -257,7 +258,7 @@ TEST_F(QtPopupMenusTest, EveryCommandOfBothPopupMenusWorksFromTheMouse) {
          {view_, "&Details View"},
          Opens::Nothing,
          {},
-         view(true, QListView::ListMode)},
+         view(true, QListView::TopToBottom)},
         {"Sort by name", false, {sort, "&Name"}, Opens::Nothing, {}, order(kNameOrder)},
         {"Sort by length", false, {sort, "&Length"}, Opens::Nothing, {}, order(kLengthOrder)},
         {"Sort by date", false, {sort, "&Date/Time"}, Opens::Nothing, {}, order(kDateOrder)},

@@ -62,16 +62,17 @@ TEST_F(QtProgramViewsTest, IconViewScrollsDownTheListAfterAnyViewAndAnEnlargedWi
         SCOPED_TRACE(c.name);
         command(c.before);
         const bool details = c.before == 1321;
-        const QListView::ViewMode mode =
-            c.before == 1322 ? QListView::IconMode : QListView::ListMode;
+        // The icon view flows its items in rows, the name and text views in columns.
+        const QListView::Flow flow =
+            c.before == 1322 ? QListView::LeftToRight : QListView::TopToBottom;
         ASSERT_TRUE(WaitUntil([&] {
             return details ? widget->currentView() == widget->treeView()
-                           : widget->currentView() == list && list->viewMode() == mode;
+                           : widget->currentView() == list && list->flow() == flow;
         }));
         frame->resize(frame->width() + 60, frame->height() + 60);
         command(1322);
         ASSERT_TRUE(WaitUntil([&] {
-            return widget->currentView() == list && list->viewMode() == QListView::IconMode;
+            return widget->currentView() == list && list->flow() == QListView::LeftToRight;
         }));
         auto topRow = [&] { return list->indexAt(QPoint(20, 20)).row(); };
         // Laid out for the window's new size: more rows than fit, so the list scrolls downward.

@@ -65,6 +65,8 @@ class RowDelegate : public QStyledItemDelegate {
         : QStyledItemDelegate(parent), recordText_(recordText) {}
 
     void setShowIcon(bool show) { showIcon_ = show; }
+    // The icon view: each item's icon above its text, both centred.
+    void setIconsAbove(bool above) { iconsAbove_ = above; }
 
     // The list views give every item one size, which they ask for with a single sample row:
     // sized for the widest record text, no item cuts its text short.
@@ -131,6 +133,17 @@ class RowDelegate : public QStyledItemDelegate {
         // Column 0 may be the icon column, which has no text of its own.
         option->text = index.data(ContainerRowModel::RecordTextRole).toString();
         option->features |= QStyleOptionViewItem::HasDisplay;
+        if (iconsAbove_) {
+            option->decorationPosition = QStyleOptionViewItem::Top;
+            option->displayAlignment = Qt::AlignCenter;
+            option->showDecorationSelected = false;
+            if (const auto* view = qobject_cast<const QAbstractItemView*>(option->widget);
+                view != nullptr && !view->iconSize().isValid()) {
+                const int side =
+                    view->style()->pixelMetric(QStyle::PM_IconViewIconSize, nullptr, view);
+                option->decorationSize = QSize(side, side);
+            }
+        }
         if (option->decorationPosition != QStyleOptionViewItem::Top) {
             option->displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;  // else under the icon
         }
@@ -146,6 +159,7 @@ class RowDelegate : public QStyledItemDelegate {
   private:
     const bool recordText_;
     bool showIcon_ = true;
+    bool iconsAbove_ = false;
     QString widest_;
     int slack_ = 0;
 };
@@ -610,7 +624,10 @@ void ContainerWidget::showView(ULONG attributes) {
     detach(tree_);
     attach(list_);
     const bool named = (attributes & (CV_NAME | CV_TEXT)) != 0;
-    list_->setViewMode(named ? QListView::ListMode : QListView::IconMode);
+    // The icon view too is a list of items in rows: Qt's own icon mode keeps a position and a
+    // place in a search tree for every item, some 150 bytes each, far more than a row's texts.
+    // The delegate puts the icons above the texts instead.
+    list_->setViewMode(QListView::ListMode);
     // Every property the modes differ in is set each time: once set, QListView keeps it through
     // later mode changes, and the icon view would go on flowing in columns after the name view.
     list_->setMovement(QListView::Static);
@@ -622,7 +639,9 @@ void ContainerWidget::showView(ULONG attributes) {
         list_->setFlow(QListView::LeftToRight);  // rows of icons, scrolled up and down
         list_->setWrapping(true);
     }
-    static_cast<RowDelegate*>(list_->itemDelegate())->setShowIcon((attributes & CV_TEXT) == 0);
+    auto* delegate = static_cast<RowDelegate*>(list_->itemDelegate());
+    delegate->setShowIcon((attributes & CV_TEXT) == 0);
+    delegate->setIconsAbove(!named);
     if (!widestKnown_) {
         measureWidest(0);
     }
