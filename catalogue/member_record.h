@@ -25,15 +25,27 @@ struct MemberRecord {
     char szRatio[12] = "";  // the ratio in decimal, then " %"
 
     // The member's name with its path, as listed, whole: it is kept in the record's own
-    // storage right behind these fields.
-    char* szName() { return reinterpret_cast<char*>(this + 1); }
-    const char* szName() const { return reinterpret_cast<const char*>(this + 1); }
+    // storage right behind these fields (behind szRatio, not behind the struct's padding).
+    char* szName();
+    const char* szName() const;
 };
+
+inline constexpr std::size_t kMemberNameOffset =
+    offsetof(MemberRecord, szRatio) + sizeof(MemberRecord::szRatio);
+
+inline char* MemberRecord::szName() {
+    return reinterpret_cast<char*>(this) + kMemberNameOffset;
+}
+inline const char* MemberRecord::szName() const {
+    return reinterpret_cast<const char*>(this) + kMemberNameOffset;
+}
 
 // The own-data bytes to ask the container for, for a member whose name has `nameLength` bytes
 // (for a group of records: the longest name's).
 constexpr ULONG MemberRecordExtraBytes(std::size_t nameLength) {
-    return static_cast<ULONG>(sizeof(MemberRecord) - sizeof(MINIRECORDCORE) + nameLength + 1);
+    const std::size_t bytes = kMemberNameOffset + nameLength + 1;
+    return static_cast<ULONG>((bytes > sizeof(MemberRecord) ? bytes : sizeof(MemberRecord)) -
+                              sizeof(MINIRECORDCORE));
 }
 
 // Fills every own field of a record allocated for `member.name`; `fileTypeIcon` is the icon

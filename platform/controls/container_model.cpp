@@ -70,16 +70,20 @@ const ContainerModel::Node* ContainerModel::node(PRECORDCORE record) const {
         lastSlab_ = const_cast<SlabEntry*>(&*it);
     }
     const auto offset = static_cast<std::size_t>(p - lastSlab_->first);
-    if (offset % lastSlab_->second.slotBytes != kNodeBytes) {
+    const Slab& slab = lastSlab_->second;
+    if (offset % slab.slotBytes != kNodeBytes || slab.freed[offset / slab.slotBytes]) {
         return nullptr;
     }
-    const Node* n = header(record);
-    return n->live ? n : nullptr;
+    return header(record);
+}
+
+std::size_t ContainerModel::recordBytes(PRECORDCORE record) const {
+    return node(record) != nullptr ? lastSlab_->second.recordBytes : 0;
 }
 
 bool ContainerModel::inserted(PRECORDCORE record) const {
     const Node* n = node(record);
-    return n != nullptr && n->inserted;
+    return n != nullptr && linked(record, *n);
 }
 
 PRECORDCORE ContainerModel::allocate(ULONG extraBytes, ULONG count) {
@@ -87,20 +91,19 @@ PRECORDCORE ContainerModel::allocate(ULONG extraBytes, ULONG count) {
         return nullptr;
     }
     const std::size_t size = sizeof(MINIRECORDCORE) + extraBytes;
-    const std::size_t align = alignof(std::max_align_t);
     Slab slab;
-    slab.slotBytes = (kNodeBytes + size + align - 1) / align * align;
+    slab.slotBytes = (kNodeBytes + size + kAlign - 1) / kAlign * kAlign;
     slab.slots = count;
     slab.live = count;
+    slab.recordBytes = static_cast<std::uint32_t>(size);
+    slab.freed.assign(count, false);
     slab.bytes = std::make_unique<std::byte[]>(slab.slotBytes * count);  // zero-filled
     std::byte* base = slab.bytes.get();
     PRECORDCORE first = nullptr;
     PRECORDCORE previous = nullptr;
     for (ULONG i = 0; i < count; ++i) {
         std::byte* slot = base + i * slab.slotBytes;
-        auto* n = new (slot) Node{};
-        n->size = static_cast<std::uint32_t>(size);
-        n->live = true;
+        new (slot) Node{};
         auto* record = new (slot + kNodeBytes) MINIRECORDCORE{};
         record->cb = static_cast<ULONG>(sizeof(MINIRECORDCORE));
         (previous != nullptr ? previous->preccNextRecord : first) = record;
@@ -119,7 +122,6 @@ void ContainerModel::touchFrom(std::size_t row) {
 
 void ContainerModel::link(PRECORDCORE record, PRECORDCORE after) {
     Node& n = *header(record);
-    n.inserted = true;
     n.prev = after;
     n.next = after != nullptr ? header(after)->next : head_;
     (n.prev != nullptr ? header(n.prev)->next : head_) = record;
@@ -139,7 +141,6 @@ void ContainerModel::unlink(PRECORDCORE record) {
     (n.prev != nullptr ? header(n.prev)->next : head_) = n.next;
     (n.next != nullptr ? header(n.next)->prev : tail_) = n.prev;
     n.prev = n.next = nullptr;
-    n.inserted = false;
     --count_;
     touchFrom(0);
 }
@@ -161,7 +162,7 @@ bool ContainerModel::insert(PRECORDCORE chain, ULONG count, PRECORDCORE order) {
     std::vector<PRECORDCORE> records;
     for (PRECORDCORE r = chain; r != nullptr && records.size() < count; r = r->preccNextRecord) {
         const Node* n = node(r);
-        if (n == nullptr || n->inserted) {
+        if (n == nullptr || linked(r, *n)) {
             return false;
         }
         records.push_back(r);
@@ -195,12 +196,14 @@ bool ContainerModel::remove(const std::vector<PRECORDCORE>& records, bool free) 
 
 bool ContainerModel::free(PRECORDCORE record) {
     Node* n = node(record);
-    if (n == nullptr || n->inserted) {
+    if (n == nullptr || linked(record, *n)) {
         return false;
     }
-    n->live = false;
     // node() found the record's slab just now.
-    if (--lastSlab_->second.live == 0) {
+    Slab& slab = lastSlab_->second;
+    slab.freed[static_cast<std::size_t>(reinterpret_cast<std::byte*>(record) - lastSlab_->first) /
+               slab.slotBytes] = true;
+    if (--slab.live == 0) {
         const std::byte* start = lastSlab_->first;
         lastSlab_ = nullptr;
         slabs_.erase(start);
@@ -210,12 +213,12 @@ bool ContainerModel::free(PRECORDCORE record) {
 
 PRECORDCORE ContainerModel::next(PRECORDCORE record) const {
     const Node* n = node(record);
-    return n != nullptr && n->inserted ? n->next : nullptr;
+    return n != nullptr && linked(record, *n) ? n->next : nullptr;
 }
 
 PRECORDCORE ContainerModel::prev(PRECORDCORE record) const {
     const Node* n = node(record);
-    return n != nullptr && n->inserted ? n->prev : nullptr;
+    return n != nullptr && linked(record, *n) ? n->prev : nullptr;
 }
 
 PRECORDCORE ContainerModel::at(std::size_t index) const {
@@ -247,7 +250,7 @@ std::vector<PRECORDCORE> ContainerModel::ordered() const {
 
 bool ContainerModel::setEmphasis(PRECORDCORE record, ULONG attributes, bool on) {
     Node* n = node(record);
-    if (n == nullptr || !n->inserted) {
+    if (n == nullptr || !linked(record, *n)) {
         return false;
     }
     ULONG before = record->flRecordAttr;
@@ -349,7 +352,7 @@ PRECORDCORE ContainerModel::search(const SEARCHSTRING& request, PRECORDCORE afte
             for (PFIELDINFO column : columns_) {
                 PSZ text = nullptr;
                 if ((column->flData & CFA_STRING) != 0 &&
-                    ReadField(*r, header(r)->size, column->offStruct, text) && text != nullptr &&
+                    ReadField(*r, recordBytes(r), column->offStruct, text) && text != nullptr &&
                     Matches(text, wanted, prefix, caseSensitive)) {
                     return r;
                 }
@@ -595,7 +598,7 @@ void ContainerModel::appendRow(ContainerRows& rows, PRECORDCORE record, DateOrde
     std::string_view cells[kMostCells];
     std::vector<std::string> more;  // beyond kMostCells: not in any of our dialogs
     std::vector<std::string_view> all;
-    const std::size_t size = header(record)->size;
+    const std::size_t size = recordBytes(record);
     std::size_t n = 0;
     for (PFIELDINFO column : columns_) {
         if ((column->flData & CFA_INVISIBLE) != 0) {

@@ -85,22 +85,26 @@ class ContainerModel {
                                      std::size_t size, DateOrder dateOrder, char (&buffer)[32]);
 
   private:
-    // In front of every record, in its slab.
+    // In front of every record, in its slab: only the links of the item order. A record is
+    // inserted exactly when it is linked (it has a predecessor or is the first); the record's
+    // size and whether it is live are its slab's to know.
     struct Node {
         PRECORDCORE prev = nullptr;
         PRECORDCORE next = nullptr;
-        std::uint32_t size = 0;  // the record's bytes
-        bool live = false;       // allocated and not freed
-        bool inserted = false;
     };
-    static constexpr std::size_t kNodeBytes = (sizeof(Node) + alignof(std::max_align_t) - 1) /
-                                              alignof(std::max_align_t) * alignof(std::max_align_t);
+    // Records are aligned for the widest field a record holds (64-bit numbers and pointers), not
+    // for any type at all: a million records would otherwise pay up to 8 bytes each for nothing.
+    static constexpr std::size_t kAlign = alignof(std::uint64_t);
+    static_assert(alignof(MINIRECORDCORE) <= kAlign && alignof(Node) <= kAlign);
+    static constexpr std::size_t kNodeBytes = (sizeof(Node) + kAlign - 1) / kAlign * kAlign;
     // The records of one allocation, side by side; freed when the last of them is.
     struct Slab {
         std::unique_ptr<std::byte[]> bytes;
         std::size_t slotBytes = 0;
         std::size_t slots = 0;
         std::size_t live = 0;
+        std::uint32_t recordBytes = 0;  // each record's own bytes
+        std::vector<bool> freed;        // by slot
     };
 
     using SlabEntry = std::pair<const std::byte* const, Slab>;
@@ -110,8 +114,15 @@ class ContainerModel {
         return reinterpret_cast<Node*>(reinterpret_cast<std::byte*>(record) - kNodeBytes);
     }
     // The header of any pointer a caller passes, or null when it is no live record of ours.
+    // Leaves lastSlab_ at the record's slab.
     Node* node(PRECORDCORE record);
     const Node* node(PRECORDCORE record) const;
+    // Whether a live record is in the item order.
+    bool linked(PRECORDCORE record, const Node& n) const {
+        return n.prev != nullptr || head_ == record;
+    }
+    // The bytes of a live record.
+    std::size_t recordBytes(PRECORDCORE record) const;
     void link(PRECORDCORE record, PRECORDCORE after);
     void unlink(PRECORDCORE record);
     void relinkColumns();

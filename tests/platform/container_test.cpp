@@ -387,6 +387,32 @@ TEST_F(Model, ReportsCarryOnlyTheRowsAppendedSinceTheLastOne) {
     EXPECT_TRUE(changed.selection.empty());
 }
 
+// A million records pay for their slots: records allocated together lie side by side, each
+// slot its record, two links and at most the 7 bytes that align the next record to 8.
+TEST_F(Model, RecordsAllocatedTogetherCostTheirBytesTwoLinksAndAlignmentToEight) {
+    constexpr std::size_t kLinks = 2 * sizeof(void*);
+    for (ULONG extra : {0u, 1u, 7u, 8u, 9u, 60u, 78u, 82u}) {
+        SCOPED_TRACE(extra);
+        PRECORDCORE chain = model.allocate(extra, 3);
+        ASSERT_NE(chain, nullptr);
+        ASSERT_NE(chain->preccNextRecord, nullptr);
+        const auto gap =
+            static_cast<std::size_t>(reinterpret_cast<const char*>(chain->preccNextRecord) -
+                                     reinterpret_cast<const char*>(chain));
+        const std::size_t bytes = sizeof(MINIRECORDCORE) + extra + kLinks;
+        EXPECT_GE(gap, bytes);
+        EXPECT_LT(gap, bytes + 8);
+        EXPECT_EQ(reinterpret_cast<std::uintptr_t>(chain->preccNextRecord) % 8, 0u);
+        // Still one record each: freed and looked up one by one.
+        EXPECT_TRUE(model.owns(chain->preccNextRecord));
+        EXPECT_TRUE(model.insert(chain, 3, Position(CMA_END)));
+        EXPECT_TRUE(model.inserted(chain->preccNextRecord));
+        EXPECT_TRUE(model.remove({chain->preccNextRecord}, true));
+        EXPECT_FALSE(model.owns(chain->preccNextRecord));
+        EXPECT_TRUE(model.owns(chain));
+    }
+}
+
 TEST_F(Model, RecordsAllocatedTogetherAreFreedOneByOne) {
     PRECORDCORE chain = model.allocate(OwnBytes("a long enough name"), 3);
     std::vector<PRECORDCORE> r;
