@@ -63,15 +63,25 @@ no_child() { [[ -z "$(child_of_kelvo "$1")" ]]; }
 ended() { [[ ! -e "/proc/$1" ]] || [[ "$(awk '{print $3}' "/proc/$1/stat" 2>/dev/null)" == Z ]]; }
 # Field N (1-based) of /proc/PID/stat, after the command's name.
 stat_field() { sed 's/.*) //' "/proc/$1/stat" | awk -v n=$(($2 - 2)) '{print $n}'; }
+# Kelvo has used no processor time since the last look (it has shown what it read).
+last_cpu=
+idle() {
+  local cpu
+  cpu=$(($(stat_field "$kelvo_pid" 14) + $(stat_field "$kelvo_pid" 15)))
+  [[ "$cpu" == "$last_cpu" ]] && return 0
+  last_cpu=$cpu
+  sleep 0.5
+  return 1
+}
 keys() { xdotool key --clearmodifiers --delay 100 "$@"; }
 
-# A large archive: 30,000 small members, every tenth named with "-del". zip takes seconds to
-# match 3,000 names against them, and as long to compress the file added.
+# A large archive: 30,000 small members, every other one named with "-del". zip takes seconds to
+# match 15,000 names against them, and as long to compress the file added.
 python3 - "$work/large.zip" <<'PY'
 import sys, zipfile
 with zipfile.ZipFile(sys.argv[1], 'w', zipfile.ZIP_STORED) as z:
     for i in range(30000):
-        tag = '-del' if i % 10 == 3 else ''
+        tag = '-del' if i % 2 == 1 else ''
         z.writestr('d%03d/member%06d%s.txt' % (i % 100, i, tag), 'x' * 20)
 PY
 head -c 60000000 /dev/urandom >"$work/big input.bin"
@@ -88,7 +98,10 @@ start_case() {
   setsid "$kelvo" -i "$work/settings" "$archive" >"$work/kelvo.log" 2>&1 &
   kelvo_pid=$!
   wait_for 60 has_window '^Kelvo.*large.zip' || fail "Kelvo did not open the archive"
+  # unzip ends once its output is in the pipe; Kelvo then still fills the list.
   wait_for 60 no_child unzip || fail "the listing did not end"
+  last_cpu=
+  wait_for 60 idle || fail "Kelvo did not settle after the listing"
   kelvo_window=$(window_of '^Kelvo')
   xdotool windowactivate --sync "$kelvo_window" 2>/dev/null || xdotool windowfocus --sync "$kelvo_window"
 }
@@ -107,13 +120,19 @@ kill_midrun_and_check() {
   [[ "$kelvo_group" == "$kelvo_pid" ]] || fail "$what: Kelvo is not in a group of its own"
   [[ "$zip_group" != "$kelvo_group" && "$zip_session" == "$zip_pid" ]] ||
     fail "$what: zip (group $zip_group, session $zip_session) is in Kelvo's group $kelvo_group"
+  local list_file
+  list_file=$(readlink "/proc/$zip_pid/fd/0" || true)
+  ! ended "$zip_pid" || fail "$what: zip ended before Kelvo was killed: nothing was tried"
   kill -KILL -- "-$kelvo_group"
   wait "$kelvo_pid" 2>/dev/null || true
   kelvo_pid=
-  local state="ended at once"
-  ended "$zip_pid" || state="still ran"
   wait_for 240 ended "$zip_pid" || fail "$what: zip did not end"
-  echo "$what: zip (process group $zip_group, Kelvo's $kelvo_group) $state after Kelvo was killed"
+  echo "$what: zip (process group $zip_group, Kelvo's $kelvo_group) ran on after Kelvo was killed"
+  # Kelvo removes its list file when the run ends; killed, it cannot.
+  if [[ "$list_file" == /* && -f "$list_file" ]]; then
+    echo "$what: Kelvo's list file is left: $list_file ($(stat -c %a "$list_file"))"
+    rm -f "$list_file"
+  fi
 
   unzip -tq "$archive" >"$case_dir/test.txt" 2>&1 || fail "$what: the archive is damaged: $(head -n 5 "$case_dir/test.txt")"
   unzip -Z1 "$archive" | sort >"$case_dir/now.txt"
@@ -143,6 +162,7 @@ wait_for 60 has_child zip || fail "delete: zip did not start"
 cat "/proc/$(child_of_kelvo zip)/fd/0" | sort >"$case_dir/asked.txt" || true
 [[ -s "$case_dir/asked.txt" ]] || fail "delete: zip reads no list of names"
 comm -23 "$case_dir/before.txt" "$case_dir/asked.txt" >"$case_dir/after.txt"
+echo "delete: zip deletes $(wc -l <"$case_dir/asked.txt") members"
 kill_midrun_and_check delete
 echo "PASS: Kelvo killed while zip deletes"
 
