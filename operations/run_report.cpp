@@ -20,9 +20,11 @@ std::string Joined(const auto& lines) {
 }  // namespace
 
 bool IsProblemLine(std::string_view line) {
-    // unzip skips an encrypted member it has no password for without a problem word.
+    // unzip skips an encrypted member it has no password for without a problem word, and names
+    // a member whose folder it could not make only on the line after "checkdir error:".
     if (line.find("unable to get password") != std::string_view::npos ||
-        line.find("incorrect password") != std::string_view::npos) {
+        line.find("incorrect password") != std::string_view::npos ||
+        line.find("unable to process") != std::string_view::npos) {
         return true;
     }
     return line.find("error:") != std::string_view::npos ||

@@ -15,7 +15,8 @@ namespace kelvo {
 
 // A line that reports a problem: it holds "error:", "warning:" or "caution:" anywhere, or begins
 // with "SYS" (numbered system messages), or tells that an encrypted member was skipped ("unable
-// to get password", "incorrect password"). Case-sensitive.
+// to get password", "incorrect password") or that a member was left out because its folder could
+// not be made ("unable to process"). Case-sensitive.
 bool IsProblemLine(std::string_view line);
 
 // The texts a report is worded with (from the string table).

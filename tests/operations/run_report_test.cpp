@@ -41,6 +41,11 @@ TEST(ProblemLineTest, FindsTheFourMarksCaseSensitively) {
         {"   skipping: s.txt                   unable to get password", true},
         {"   skipping: s.txt                   incorrect password", true},
         {" extracting: password.txt", false},
+        // unzip names a member whose folder it could not make on a line of its own; the reason
+        // between is no problem line.
+        {"checkdir error:  cannot create out/b", true},
+        {"                 Read-only file system", false},
+        {"                 unable to process b/f1.", true},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(IsProblemLine(c.line), c.problem) << c.line;
