@@ -6,6 +6,11 @@
 namespace kelvo {
 namespace {
 
+// Shown with a member table that ends before its totals line when the archiver gave no reason.
+constexpr const char* kTableCutShort =
+    "The archive's listing ended before its totals line: the archive may be damaged, and members "
+    "may be missing from this list.";
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
@@ -383,6 +388,10 @@ ListingResult ListingParser::finish() const {
         message = heading_.substr(0, headingBeforeTitles_);
     }
     result.message = WithoutLastLineFeed(message + stray_);
+    if (phase_ == Phase::Members && result.message.empty()) {
+        // The archiver may stop at a damaged entry without a word: the list is not the whole.
+        result.message = kTableCutShort;
+    }
     result.showMessage = !result.message.empty();
     return result;
 }

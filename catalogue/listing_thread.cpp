@@ -1,11 +1,13 @@
 #include "catalogue/listing_thread.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "catalogue/listing_messages.h"
 #include "catalogue/parse_listing.h"
 #include "platform/core/window_system.h"
+#include "platform/services/path_kind.h"
 #include "platform/services/threads.h"
 #include "platform/services/tool_pipe.h"
 
@@ -22,7 +24,18 @@ struct ListingOutput {
     ToolPipe* pipe = nullptr;  // closed by whoever takes the message
     ULONG number = 0;
     CnrSort sort = CnrSort::kNone;
+    std::string refusal;             // instead of a command's output
+    std::string archive;             // as asked for
+    std::optional<FileStamp> stamp;  // the archive's file just before the command started
 };
+
+// The file named by an archive in command-line form (in double quotes when it holds a blank).
+std::string FileOf(const std::string& archive) {
+    if (archive.size() >= 2 && archive.front() == '"' && archive.back() == '"') {
+        return archive.substr(1, archive.size() - 2);
+    }
+    return archive;
+}
 
 std::unique_ptr<ListingOutput> TakeOutput(MPARAM mp1) {
     return std::unique_ptr<ListingOutput>(static_cast<ListingOutput*>(PVOIDFROMMP(mp1)));
@@ -56,7 +69,9 @@ void ListingThread(ListingLinks links, std::shared_ptr<Start> start) {
     // Listings asked for but not read any more: their commands are stopped and reaped.
     while (WinPeekMsg(hab, &qmsg, 0, 0, 0, PM_REMOVE)) {
         if (qmsg.hwnd == hwnd && qmsg.msg == UM_LISTOUTPUT) {
-            ToolStop(TakeOutput(qmsg.mp1)->pipe);
+            if (ToolPipe* pipe = TakeOutput(qmsg.mp1)->pipe) {
+                ToolStop(pipe);
+            }
         }
     }
     WinDestroyMsgQueue(hmq);
@@ -80,16 +95,22 @@ bool StartListingCommand(HWND listingWindow, const ListingRequest& request) {
     if (request.archive.empty()) {
         return false;
     }
-    // The archive is already in command-line form: quoted when it holds a blank.
-    const std::string command = "unzip -qv " + request.archive + " 2>&1";
-    ToolPipe* pipe = ToolOpen(command.c_str(), "rt");
-    if (pipe == nullptr) {
-        return false;
+    ToolPipe* pipe = nullptr;
+    const std::optional<FileStamp> stamp = QueryFileStamp(FileOf(request.archive));
+    if (request.refusal.empty()) {
+        // The archive is already in command-line form: quoted when it holds a blank.
+        const std::string command = "unzip -qv " + request.archive + " 2>&1";
+        pipe = ToolOpen(command.c_str(), "rt");
+        if (pipe == nullptr) {
+            return false;
+        }
     }
-    auto output =
-        std::make_unique<ListingOutput>(ListingOutput{pipe, request.number, request.sort});
+    auto output = std::make_unique<ListingOutput>(
+        ListingOutput{pipe, request.number, request.sort, request.refusal, request.archive, stamp});
     if (!WinPostMsg(listingWindow, UM_LISTOUTPUT, MPFROMP(output.get()), nullptr)) {
-        ToolClose(pipe);  // no listing window to read it
+        if (pipe != nullptr) {
+            ToolClose(pipe);  // no listing window to read it
+        }
         return false;
     }
     output.release();  // the listing window's now
@@ -107,7 +128,18 @@ MRESULT ListingWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             return nullptr;
         case UM_LISTOUTPUT: {
             const std::unique_ptr<ListingOutput> output = TakeOutput(mp1);
-            ParseListing(output->pipe, LinksOf(hwnd), output->number, output->sort);
+            if (output->pipe == nullptr) {
+                RefuseListing(LinksOf(hwnd), output->number, output->refusal);
+            } else {
+                const std::string file = FileOf(output->archive);
+                const auto unchanged = [&] { return QueryFileStamp(file) == output->stamp; };
+                if (!ParseListing(output->pipe, LinksOf(hwnd), output->number, output->sort,
+                                  unchanged)) {
+                    // The archive changed while it was read: read it again as it is now.
+                    StartListingCommand(
+                        hwnd, ListingRequest{output->archive, output->number, output->sort, ""});
+                }
+            }
             return nullptr;
         }
         case WM_CLOSE:

@@ -47,6 +47,8 @@ struct ListingRequest {
     std::string archive;            // in command-line form: in double quotes when it holds a blank
     ULONG number = 0;               // the newest number when it was asked for
     CnrSort sort = CnrSort::kNone;  // the standard order, applied once the members are in
+    // Not empty: no command is run, and the listing is given up with this text.
+    std::string refusal;
 };
 
 // Starts "unzip -qv ARCHIVE 2>&1" and hands its output to `listingWindow`, which reads it after

@@ -70,7 +70,8 @@ void RemoveAllRecords(HWND container) {
 
 }  // namespace
 
-void ParseListing(ToolPipe* pipe, const ListingLinks& links, ULONG number, CnrSort sort) {
+bool ParseListing(ToolPipe* pipe, const ListingLinks& links, ULONG number, CnrSort sort,
+                  const std::function<bool()>& unchanged) {
     // A listing abandoned on the main thread (Close, New, a newer listing) is stopped and
     // dropped. It is checked after each step that shows something:
     // the main thread empties the window after it raised the number, so a step that landed after
@@ -89,7 +90,7 @@ void ParseListing(ToolPipe* pipe, const ListingLinks& links, ULONG number, CnrSo
     };
     if (!current()) {
         drop(false);
-        return;
+        return true;
     }
 
     WinSendMsg(links.reportTo, UM_LISTINGPROGRESS, MPFROMLONG(number), MPFROMLONG(0));
@@ -125,7 +126,7 @@ void ParseListing(ToolPipe* pipe, const ListingLinks& links, ULONG number, CnrSo
             if (group.size() == kProgressStep) {
                 if (!current()) {
                     drop(true);
-                    return;
+                    return true;
                 }
                 insertGroup();
             }
@@ -135,7 +136,13 @@ void ParseListing(ToolPipe* pipe, const ListingLinks& links, ULONG number, CnrSo
     ToolClose(pipe);  // the exit status is not used: the text decides
     if (!current()) {
         withdraw();
-        return;
+        return true;
+    }
+    if (unchanged && !unchanged()) {
+        // Replaced or deleted while it was read: what was shown may be neither the old archive
+        // nor the new one.
+        withdraw();
+        return false;
     }
     const ListingReport report{parser.finish(), sort};
     if (report.result.tableFound) {
@@ -153,6 +160,20 @@ void ParseListing(ToolPipe* pipe, const ListingLinks& links, ULONG number, CnrSo
     if (report.result.tableFound && !current()) {
         withdraw();
     }
+    return true;
+}
+
+void RefuseListing(const ListingLinks& links, ULONG number, const std::string& message) {
+    if (*links.newest != number) {
+        return;  // abandoned: nothing to show
+    }
+    WinSendMsg(links.reportTo, UM_LISTINGPROGRESS, MPFROMLONG(number), MPFROMLONG(0));
+    RemoveAllRecords(links.container);
+    ListingReport report;
+    report.result.outcome = ListingResult::Outcome::GivenUp;
+    report.result.showMessage = true;
+    report.result.message = message;
+    WinSendMsg(links.reportTo, UM_LISTINGDONE, MPFROMLONG(number), MPFROMP(&report));
 }
 
 }  // namespace kelvo

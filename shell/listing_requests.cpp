@@ -9,6 +9,7 @@
 #include "platform/core/container_api.h"
 #include "platform/core/window_system.h"
 #include "platform/services/dos.h"
+#include "platform/services/path_kind.h"
 #include "resources/resource_ids.h"
 #include "settings/settings_record.h"
 #include "shell/app_globals.h"
@@ -21,6 +22,9 @@
 namespace kelvo {
 
 namespace {
+
+constexpr const char* kNotAFile =
+    "Kelvo opens archives that are files. This is a folder, a device or a named pipe: ";
 
 bool FileExists(const std::string& archive) {
     FILESTATUS3 status;
@@ -62,6 +66,9 @@ void ShowListed(const ListingReport& report) {
                    MPFROMP(reinterpret_cast<void*>(compare)), nullptr);
     }
     UpdateStatusText();
+    if (result.showMessage) {
+        ShowErrorBox(result.message);  // why the list may not be whole
+    }
 }
 
 // No member table: an empty archive stays open, anything else is given up; the archiver's text
@@ -100,7 +107,15 @@ void StartListing(CnrSort standardOrder) {
         ShowNothingListed();
         return;
     }
-    StartListingCommand(AppGlobals.hwndListing, ListingRequest{archive, number, standardOrder});
+    ListingRequest request{archive, number, standardOrder, ""};
+    const std::string path = WithoutEnclosingQuotes(archive);
+    if (const PathKind kind = QueryPathKind(path);
+        kind == PathKind::Folder || kind == PathKind::Special) {
+        // The archiver would say it cannot find a folder, and would wait for ever to read a
+        // named pipe.
+        request.refusal = kNotAFile + path;
+    }
+    StartListingCommand(AppGlobals.hwndListing, request);
 }
 
 void HandleListingReport(ULONG msg, MPARAM mp1, MPARAM mp2) {

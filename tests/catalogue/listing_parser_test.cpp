@@ -208,6 +208,16 @@ error:  expected central file header signature not found (file #4).
                "error:  expected central file header signature not found (file #4).\n"
                "  (please check that you have transferred or created the zipfile in the\n"
                "  appropriate BINARY mode and that you have compiled UnZip properly)")},
+        {"real: a damaged central header that the archiver passes over in silence",
+         R"( Length   Method    Size  Cmpr    Date    Time   CRC-32   Name
+--------  ------  ------- ---- ---------- ----- --------  ----
+       6  Stored        6   0% 2026-12-16 10:29 363a3020  a b.txt
+)",
+         DateOrder::MonthDayYear,
+         {kIsoMembers[0]},
+         Table(1, 6, 1, false,
+               "The archive's listing ended before its totals line: the archive may be damaged, "
+               "and members may be missing from this list.")},
         {"composed: a table without members",
          R"( Length   Method    Size  Cmpr    Date    Time   CRC-32   Name
 --------  ------  ------- ---- ---------- ----- --------  ----

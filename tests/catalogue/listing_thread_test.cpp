@@ -127,7 +127,7 @@ class ListingThreadTest : public ::testing::Test {
     // Asks for a listing under the newest number, and waits until it has reported its end.
     Report list(const std::string& archive, CnrSort sort) {
         const ULONG number = ++newest;
-        EXPECT_TRUE(StartListingCommand(listing, ListingRequest{archive, number, sort}));
+        EXPECT_TRUE(StartListingCommand(listing, ListingRequest{archive, number, sort, ""}));
         Report done;
         EXPECT_TRUE(Eventually([&] {
             std::lock_guard lock(reportsMutex);
@@ -232,7 +232,7 @@ TEST_F(ListingThreadTest, AListingAbandonedBeforeItIsReadReportsNothingAndShowsN
     const std::string archive = makeArchive("one.zip", {{"a.txt", "a"}});
     // Asked for under a number that is no longer the newest: Close or New came since.
     const ULONG stale = newest++;
-    ASSERT_TRUE(StartListingCommand(listing, ListingRequest{archive, stale, CnrSort::kNone}));
+    ASSERT_TRUE(StartListingCommand(listing, ListingRequest{archive, stale, CnrSort::kNone, ""}));
     list(archive, CnrSort::kNone);
     EXPECT_TRUE(reportsOf(stale).empty());
     EXPECT_EQ(shown(), (std::vector<std::string>{"a.txt"}));
