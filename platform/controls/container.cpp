@@ -364,6 +364,13 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             model.sort(reinterpret_cast<PFNCNRSORT>(PVOIDFROMMP(mp1)), PVOIDFROMMP(mp2));
             result = MRFROMLONG(TRUE);
             break;
+        case CM_SORTRECORDBYKEY:
+            if (data.model.dirty()) {
+                ShowContent(hwnd, *w);  // as for CM_SORTRECORD
+            }
+            model.sortByKey(reinterpret_cast<PFNCNRSORTKEY>(PVOIDFROMMP(mp1)));
+            result = MRFROMLONG(TRUE);
+            break;
         case CM_SEARCHSTRING: {
             auto* request = static_cast<const SEARCHSTRING*>(PVOIDFROMMP(mp1));
             if (request == nullptr) {
