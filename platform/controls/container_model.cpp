@@ -246,10 +246,10 @@ std::vector<PRECORDCORE> ContainerModel::ordered() const {
 }
 
 bool ContainerModel::setEmphasis(PRECORDCORE record, ULONG attributes, bool on) {
-    Node* n = node(record);
-    if (n == nullptr || !n->inserted) {
-        return false;
-    }
+    return inserted(record) && setInsertedEmphasis(record, attributes, on);
+}
+
+bool ContainerModel::setInsertedEmphasis(PRECORDCORE record, ULONG attributes, bool on) {
     ULONG before = record->flRecordAttr;
     ULONG after = on ? before | attributes : before & ~attributes;
     if (after == before) {
@@ -281,7 +281,9 @@ PRECORDCORE ContainerModel::nextWithEmphasis(PRECORDCORE after, ULONG attributes
     if ((attributes & CRA_SELECTED) != 0 && selectedCount_ == 0) {
         return nullptr;
     }
-    for (PRECORDCORE r = after != nullptr ? next(after) : head_; r != nullptr; r = next(r)) {
+    // Linked records need no look-up: `after` was checked above.
+    for (PRECORDCORE r = after != nullptr ? header(after)->next : head_; r != nullptr;
+         r = header(r)->next) {
         if (carries(r)) {
             return r;
         }

@@ -50,6 +50,8 @@ class ContainerModel {
 
     // Emphasis (CRA_*). Returns whether anything changed.
     bool setEmphasis(PRECORDCORE record, ULONG attributes, bool on);
+    // The same for a record known to be inserted (checked with inserted()): no second look-up.
+    bool setInsertedEmphasis(PRECORDCORE record, ULONG attributes, bool on);
     // The next inserted record after `after` (nullptr: from the start) carrying all of
     // `attributes`.
     PRECORDCORE nextWithEmphasis(PRECORDCORE after, ULONG attributes) const;
