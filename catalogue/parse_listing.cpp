@@ -149,10 +149,7 @@ bool ParseListing(ToolPipe* pipe, const ListingLinks& links, ULONG number, CnrSo
         if (inserted < kProgressStep) {
             UnmarkFirstRecord(container);
         }
-        if (PFNCNRSORT compare = ComparatorFor(sort); compare != nullptr) {
-            WinSendMsg(container, CM_SORTRECORD, MPFROMP(reinterpret_cast<void*>(compare)),
-                       nullptr);
-        }
+        SortMembers(container, sort);
         // No repaint of all records here: the container shows appended records by itself, and
         // asking it to redraw them all would send every row to the screen once more.
     }

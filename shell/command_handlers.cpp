@@ -43,9 +43,8 @@ void SetView(CnrView view) {
     ProgramSettings().container.setView(view);
 }
 
-void SortRecords(PFNCNRSORT compare, CnrSort sort) {
-    WinSendMsg(AppGlobals.hwndContainer, CM_SORTRECORD, MPFROMP(reinterpret_cast<void*>(compare)),
-               nullptr);
+void SortRecords(CnrSort sort) {
+    SortMembers(AppGlobals.hwndContainer, sort);
     ProgramSettings().container.setSort(sort);
 }
 
@@ -130,13 +129,13 @@ void SortNoneCommand(HWND) {
 }
 
 void SortByNameCommand(HWND) {
-    SortRecords(CompareByName, CnrSort::kName);
+    SortRecords(CnrSort::kName);
 }
 void SortByLengthCommand(HWND) {
-    SortRecords(CompareByLength, CnrSort::kLength);
+    SortRecords(CnrSort::kLength);
 }
 void SortByDateTimeCommand(HWND) {
-    SortRecords(CompareByDateTime, CnrSort::kDateTime);
+    SortRecords(CnrSort::kDateTime);
 }
 
 void ToolbarHelpCommand(HWND) {

@@ -61,9 +61,8 @@ void ShowListed(const ListingReport& report) {
     // A sort command chosen while the members came in sorted only those there were: the whole
     // list follows the newest choice.
     const CnrSort chosen = ProgramSettings().container.sort();
-    if (PFNCNRSORT compare = ComparatorFor(chosen); chosen != report.sort && compare != nullptr) {
-        WinSendMsg(AppGlobals.hwndContainer, CM_SORTRECORD,
-                   MPFROMP(reinterpret_cast<void*>(compare)), nullptr);
+    if (chosen != report.sort) {
+        SortMembers(AppGlobals.hwndContainer, chosen);
     }
     UpdateStatusText();
     if (result.showMessage) {

@@ -41,9 +41,10 @@ struct ContainerData : ControlData {
     PRECORDCORE cursored = nullptr;
 };
 
-// Only for a window whose procedure has checked its data on entry.
+// Only for a window whose procedure has checked its data on entry: the type is known, and no
+// cast is checked again for each of a long walk's messages.
 ContainerData& DataOf(Window& w) {
-    return *WindowDataOf<ContainerData>(w);
+    return *static_cast<ContainerData*>(w.control.get());
 }
 
 void Changed(HWND hwnd, Window& w) {
@@ -208,11 +209,12 @@ PRECORDCORE UserSelect(Window& w, ContainerData& data, LONG index, USHORT mode) 
 
 MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
     Window* w = OwnWindow(hwnd);
-    if (w == nullptr || EnsureWindowData<ContainerData>(*w) == nullptr) {
+    ContainerData* found = w != nullptr ? EnsureWindowData<ContainerData>(*w) : nullptr;
+    if (found == nullptr) {
         // Not a live window of this thread, or one that keeps another control's data.
         return nullptr;
     }
-    ContainerData& data = DataOf(*w);
+    ContainerData& data = *found;
     ContainerModel& model = data.model;
     MRESULT result = nullptr;
     switch (msg) {
@@ -286,7 +288,7 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
             if ((attributes & CRA_CURSORED) != 0 && SHORT1FROMMP(mp2) != 0) {
                 MoveCursor(data, record);
             }
-            model.setEmphasis(record, attributes, SHORT1FROMMP(mp2) != 0);
+            model.setInsertedEmphasis(record, attributes, SHORT1FROMMP(mp2) != 0);
             result = MRFROMLONG(TRUE);
             break;
         }
@@ -362,6 +364,13 @@ MRESULT ContainerWndProc(HWND hwnd, ULONG msg, MPARAM mp1, MPARAM mp2) {
                 ShowContent(hwnd, *w);
             }
             model.sort(reinterpret_cast<PFNCNRSORT>(PVOIDFROMMP(mp1)), PVOIDFROMMP(mp2));
+            result = MRFROMLONG(TRUE);
+            break;
+        case CM_SORTRECORDBYKEY:
+            if (data.model.dirty()) {
+                ShowContent(hwnd, *w);  // as for CM_SORTRECORD
+            }
+            model.sortByKey(reinterpret_cast<PFNCNRSORTKEY>(PVOIDFROMMP(mp1)));
             result = MRFROMLONG(TRUE);
             break;
         case CM_SEARCHSTRING: {

@@ -249,10 +249,10 @@ std::vector<PRECORDCORE> ContainerModel::ordered() const {
 }
 
 bool ContainerModel::setEmphasis(PRECORDCORE record, ULONG attributes, bool on) {
-    Node* n = node(record);
-    if (n == nullptr || !linked(record, *n)) {
-        return false;
-    }
+    return inserted(record) && setInsertedEmphasis(record, attributes, on);
+}
+
+bool ContainerModel::setInsertedEmphasis(PRECORDCORE record, ULONG attributes, bool on) {
     ULONG before = record->flRecordAttr;
     ULONG after = on ? before | attributes : before & ~attributes;
     if (after == before) {
@@ -284,7 +284,9 @@ PRECORDCORE ContainerModel::nextWithEmphasis(PRECORDCORE after, ULONG attributes
     if ((attributes & CRA_SELECTED) != 0 && selectedCount_ == 0) {
         return nullptr;
     }
-    for (PRECORDCORE r = after != nullptr ? next(after) : head_; r != nullptr; r = next(r)) {
+    // Linked records need no look-up: `after` was checked above.
+    for (PRECORDCORE r = after != nullptr ? header(after)->next : head_; r != nullptr;
+         r = header(r)->next) {
         if (carries(r)) {
             return r;
         }
@@ -293,21 +295,104 @@ PRECORDCORE ContainerModel::nextWithEmphasis(PRECORDCORE after, ULONG attributes
 }
 
 void ContainerModel::sort(PFNCNRSORT compare, PVOID user) {
-    if (compare == nullptr) {
+    if (compare == nullptr || count_ > std::numeric_limits<std::uint32_t>::max()) {
         return;
     }
-    // Each record with its place before the sort: when the display holds every row as it is,
-    // it is told only the new order.
-    std::vector<std::pair<PRECORDCORE, std::uint32_t>> records;
-    records.reserve(count_);
-    for (PRECORDCORE r = head_; r != nullptr; r = header(r)->next) {
-        records.emplace_back(r, static_cast<std::uint32_t>(records.size()));
+    const std::vector<PRECORDCORE> records = ordered();
+    std::vector<std::uint32_t> places(records.size());
+    for (std::size_t i = 0; i < places.size(); ++i) {
+        places[i] = static_cast<std::uint32_t>(i);
     }
-    std::stable_sort(records.begin(), records.end(), [&](const auto& a, const auto& b) {
-        return compare(a.first, b.first, user) < 0;
+    std::stable_sort(places.begin(), places.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return compare(records[a], records[b], user) < 0;
     });
+    reorder(records, places);
+}
+
+namespace {
+
+// Eight bytes of a key from `depth` on, as one number that orders as the bytes do, and how many
+// bytes the key has from there (at most nine: more than eight means that the key goes on).
+struct KeyPart {
+    std::uint64_t bytes = 0;
+    std::uint32_t left = 0;
+    std::uint32_t place = 0;  // the record's place before the sort
+
+    bool operator<(const KeyPart& other) const {
+        return bytes != other.bytes ? bytes < other.bytes : left < other.left;
+    }
+    bool sameKeyAs(const KeyPart& other) const {
+        return bytes == other.bytes && left == other.left;
+    }
+};
+
+constexpr std::size_t kPartBytes = sizeof(std::uint64_t);
+
+KeyPart PartOf(std::string_view key, std::size_t depth, std::uint32_t place) {
+    KeyPart part;
+    part.place = place;
+    const std::size_t left = key.size() > depth ? key.size() - depth : 0;
+    part.left = static_cast<std::uint32_t>(std::min(left, kPartBytes + 1));
+    for (std::size_t i = 0; i < kPartBytes; ++i) {
+        const auto byte = i < left ? static_cast<unsigned char>(key[depth + i]) : 0u;
+        part.bytes = (part.bytes << 8) | byte;
+    }
+    return part;
+}
+
+}  // namespace
+
+void ContainerModel::sortByKey(PFNCNRSORTKEY key) {
+    if (key == nullptr || count_ > std::numeric_limits<std::uint32_t>::max()) {
+        return;
+    }
+    const std::vector<PRECORDCORE> records = ordered();
+    std::vector<KeyPart> parts(records.size());
+    char room[kCnrSortKeyRoom];
+    // Runs of records whose keys agree so far are sorted on by their next eight bytes; a stable
+    // sort at each step keeps records of equal keys in their order.
+    struct Run {
+        std::size_t begin;
+        std::size_t end;
+        std::size_t depth;
+    };
+    std::vector<Run> runs{{0, parts.size(), 0}};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        parts[i].place = static_cast<std::uint32_t>(i);
+    }
+    while (!runs.empty()) {
+        const Run run = runs.back();
+        runs.pop_back();
+        for (std::size_t i = run.begin; i < run.end; ++i) {
+            const std::uint32_t place = parts[i].place;
+            parts[i] = PartOf(key(records[place], room), run.depth, place);
+        }
+        std::stable_sort(parts.begin() + static_cast<std::ptrdiff_t>(run.begin),
+                         parts.begin() + static_cast<std::ptrdiff_t>(run.end));
+        for (std::size_t i = run.begin; i < run.end;) {
+            std::size_t j = i + 1;
+            while (j < run.end && parts[j].sameKeyAs(parts[i])) {
+                ++j;
+            }
+            if (j - i > 1 && parts[i].left > kPartBytes) {
+                runs.push_back(Run{i, j, run.depth + kPartBytes});
+            }
+            i = j;
+        }
+    }
+    std::vector<std::uint32_t> places;
+    places.reserve(parts.size());
+    for (const KeyPart& part : parts) {
+        places.push_back(part.place);
+    }
+    reorder(records, places);
+}
+
+void ContainerModel::reorder(const std::vector<PRECORDCORE>& records,
+                             const std::vector<std::uint32_t>& places) {
     PRECORDCORE previous = nullptr;
-    for (const auto& [r, place] : records) {
+    for (std::uint32_t place : places) {
+        PRECORDCORE r = records[place];
         Node& n = *header(r);
         n.prev = previous;
         n.next = nullptr;
@@ -316,18 +401,23 @@ void ContainerModel::sort(PFNCNRSORT compare, PVOID user) {
         }
         previous = r;
     }
-    head_ = records.empty() ? nullptr : records.front().first;
+    head_ = places.empty() ? nullptr : records[places.front()];
     tail_ = previous;
-    if (dirtyFrom_ != kNothingDirty || count_ > std::numeric_limits<std::uint32_t>::max()) {
+    if (dirtyFrom_ != kNothingDirty) {
         touchFrom(0);
         return;
     }
+    // Only the new order goes to the display, which holds every row as it is.
+    if (order_.empty()) {
+        order_ = places;
+        return;
+    }
+    // A second sort before the display heard of the first: the display still holds the rows in
+    // their first order.
     std::vector<std::uint32_t> order;
-    order.reserve(records.size());
-    for (const auto& entry : records) {
-        // A second sort before the display heard of the first: the display still holds the rows
-        // in their first order.
-        order.push_back(order_.empty() ? entry.second : order_[entry.second]);
+    order.reserve(places.size());
+    for (std::uint32_t place : places) {
+        order.push_back(order_[place]);
     }
     order_ = std::move(order);
 }

@@ -50,12 +50,17 @@ class ContainerModel {
 
     // Emphasis (CRA_*). Returns whether anything changed.
     bool setEmphasis(PRECORDCORE record, ULONG attributes, bool on);
+    // The same for a record known to be inserted (checked with inserted()): no second look-up.
+    bool setInsertedEmphasis(PRECORDCORE record, ULONG attributes, bool on);
     // The next inserted record after `after` (nullptr: from the start) carrying all of
     // `attributes`.
     PRECORDCORE nextWithEmphasis(PRECORDCORE after, ULONG attributes) const;
     std::size_t selectedCount() const { return selectedCount_; }
 
     void sort(PFNCNRSORT compare, PVOID user);
+    // As CM_SORTRECORDBYKEY sorts: each record's key is asked for once per eight bytes of it
+    // that decide, and only the keys are compared.
+    void sortByKey(PFNCNRSORTKEY key);
     PRECORDCORE search(const SEARCHSTRING& request, PRECORDCORE after) const;
 
     // Columns.
@@ -130,6 +135,9 @@ class ContainerModel {
     void touchFrom(std::size_t row);
     // Appends the row of `record` to `rows`.
     void appendRow(ContainerRows& rows, PRECORDCORE record, DateOrder dateOrder) const;
+    // Links `records` (the inserted ones, in their order before a sort) in the order that
+    // `places` gives (the new order as places before it) and keeps the new order for the display.
+    void reorder(const std::vector<PRECORDCORE>& records, const std::vector<std::uint32_t>& places);
 
     // By the address of the slab's first byte.
     std::map<const std::byte*, Slab, std::greater<>> slabs_;

@@ -2,7 +2,9 @@
 // views, with columns, emphasis, sorting and searching.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "platform/core/types.h"
 
@@ -99,6 +101,11 @@ struct SEARCHSTRING {
 // A comparator for CM_SORTRECORD: negative when the first record sorts first.
 using PFNCNRSORT = SHORT (*)(PRECORDCORE, PRECORDCORE, PVOID);
 
+// A record's sort key for CM_SORTRECORDBYKEY: a key the record holds is returned where it lies;
+// one made on the spot is written to `room` (kCnrSortKeyRoom bytes) and returned from there.
+constexpr std::size_t kCnrSortKeyRoom = 16;
+using PFNCNRSORTKEY = std::string_view (*)(PRECORDCORE record, char* room);
+
 // Notification data of CN_CONTEXTMENU is the record under the pointer (or none); CN_ENTER
 // carries this.
 struct NOTIFYRECORDENTER {
@@ -143,6 +150,11 @@ constexpr ULONG CM_SEARCHSTRING = 0x0348;
 constexpr ULONG CM_SETCNRINFO = 0x0349;
 constexpr ULONG CM_SETRECORDEMPHASIS = 0x034A;
 constexpr ULONG CM_SORTRECORD = 0x034B;
+// Our own extension: sorts by a key taken once per record (mp1 the PFNCNRSORTKEY) rather than
+// by a comparator called for pairs, which in a long list reaches for two records in memory per
+// comparison. Keys order by their bytes as unsigned values, a key that begins another first;
+// records with equal keys keep their order. Returns TRUE.
+constexpr ULONG CM_SORTRECORDBYKEY = 0x034C;
 
 // Notifications (WM_CONTROL high word).
 constexpr USHORT CN_DRAGAFTER = 101;

@@ -33,8 +33,15 @@ class Record {
     MemberRecord* record_;
 };
 
-int Sign(SHORT v) {
+int Sign(int v) {
     return (v > 0) - (v < 0);
+}
+
+// How the keys of two records order, as the container compares them.
+int KeySign(PFNCNRSORTKEY key, Record& a, Record& b) {
+    char roomA[kCnrSortKeyRoom];
+    char roomB[kCnrSortKeyRoom];
+    return Sign(key(a.core(), roomA).compare(key(b.core(), roomB)));
 }
 
 TEST(ComparatorsTest, NamesCompareByteByByte) {
@@ -54,6 +61,7 @@ TEST(ComparatorsTest, NamesCompareByteByByte) {
         Record b(c.b);
         EXPECT_EQ(Sign(CompareByName(a.core(), b.core(), nullptr)), c.sign) << c.a << " " << c.b;
         EXPECT_EQ(Sign(CompareByName(b.core(), a.core(), nullptr)), -c.sign);
+        EXPECT_EQ(KeySign(SortKeyByName, a, b), c.sign) << c.a << " " << c.b;
     }
 }
 
@@ -71,6 +79,7 @@ TEST(ComparatorsTest, LengthsCompareUnsignedAndBeyondFourGiB) {
         Record a("a", c.a);
         Record b("b", c.b);
         EXPECT_EQ(CompareByLength(a.core(), b.core(), nullptr), c.sign) << c.a << " " << c.b;
+        EXPECT_EQ(KeySign(SortKeyByLength, a, b), c.sign) << c.a << " " << c.b;
     }
 }
 
@@ -87,12 +96,15 @@ TEST(ComparatorsTest, DatesThenTimesOfDay) {
         {{1, 1, 0}, {23, 0, 0, 0}, {22, 3, 95}, {1, 0, 0, 0}, -1},  // two-digit years as printed
         {{31, 12, 2025}, {0, 0, 0, 0}, {1, 1, 2026}, {0, 0, 0, 0}, -1},
         {{2, 1, 2026}, {0, 0, 0, 0}, {1, 2, 2026}, {0, 0, 0, 0}, -1},  // month before day
+        {{22, 3, 95}, {9, 5, 30, 0}, {22, 3, 95}, {9, 5, 0, 0}, 1},    // seconds count
     };
     for (const auto& c : cases) {
         Record a("a", 0, c.a, c.ta);
         Record b("b", 0, c.b, c.tb);
         EXPECT_EQ(Sign(CompareByDateTime(a.core(), b.core(), nullptr)), c.sign);
         EXPECT_EQ(Sign(CompareByDateTime(b.core(), a.core(), nullptr)), -c.sign);
+        EXPECT_EQ(KeySign(SortKeyByDateTime, a, b), c.sign);
+        EXPECT_EQ(KeySign(SortKeyByDateTime, b, a), -c.sign);
     }
 }
 

@@ -3,11 +3,13 @@
 // and as the screen shows it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 #include <map>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/controls/container_model.h"
@@ -450,6 +452,98 @@ SHORT ByName(PRECORDCORE a, PRECORDCORE b, PVOID) {
 }
 SHORT ByNameDescending(PRECORDCORE a, PRECORDCORE b, PVOID) {
     return static_cast<SHORT>(NameOf(b).compare(NameOf(a)));
+}
+
+std::string_view NameKey(PRECORDCORE record, char*) {
+    return reinterpret_cast<MemberRecord*>(record)->szName;
+}
+
+// The length's four bytes, highest first, then a zero byte: keys with zero bytes inside.
+std::string_view LengthKey(PRECORDCORE record, char* room) {
+    const ULONG length = reinterpret_cast<MemberRecord*>(record)->cbLength;
+    for (int i = 0; i < 4; ++i) {
+        room[i] = static_cast<char>((length >> (8 * (3 - i))) & 0xFFu);
+    }
+    room[4] = '\0';
+    return {room, 5};
+}
+
+TEST_F(Model, SortingByKeysOrdersTheirBytesAndKeepsEqualKeysInOrder) {
+    // Long shared beginnings, a key that begins another, bytes beyond ASCII, equal keys (told
+    // apart by their lengths).
+    const struct {
+        const char* name;
+        ULONG length;
+    } records[] = {
+        {"dir/sub/folder/b.txt", 1},
+        {"dir/sub/folder/a.txt", 2},
+        {"dir/sub/folder/", 3},
+        {"dir/sub/folder/a.txt", 4},
+        {"dir/sub/folder/a.txtx", 5},
+        {"dir/sub/", 6},
+        {"Dir/sub/folder/a.txt", 7},
+        {"dir/sub/f\xC3\xA9", 8},
+        {"dir/sub/folder/a.txt", 9},
+        {"a", 256},
+        {"a", 1},
+        {"b", 0x01000000},
+    };
+    for (const auto& r : records) {
+        add(r.name, Position(CMA_END), r.length);
+    }
+    model.takeSnapshot(mdy);  // the screen holds every row
+    model.sortByKey(NameKey);
+    std::vector<std::string> byName;
+    std::vector<ULONG> lengths;
+    for (PRECORDCORE r = model.first(); r != nullptr; r = model.next(r)) {
+        byName.push_back(NameOf(r));
+        lengths.push_back(reinterpret_cast<MemberRecord*>(r)->cbLength);
+    }
+    EXPECT_EQ(byName, (std::vector<std::string>{
+                          "Dir/sub/folder/a.txt", "a", "a", "b", "dir/sub/", "dir/sub/folder/",
+                          "dir/sub/folder/a.txt", "dir/sub/folder/a.txt", "dir/sub/folder/a.txt",
+                          "dir/sub/folder/a.txtx", "dir/sub/folder/b.txt", "dir/sub/f\xC3\xA9"}));
+    EXPECT_EQ(lengths, (std::vector<ULONG>{7, 256, 1, 0x01000000, 6, 3, 2, 4, 9, 5, 1, 8}));
+    EXPECT_EQ(namesBackwards(), byName);
+    // The screen is told only the new order: row i shows what row order[i] showed.
+    EXPECT_EQ(model.takeSnapshot(mdy).order,
+              (std::vector<std::uint32_t>{6, 9, 10, 11, 5, 2, 1, 3, 8, 4, 0, 7}));
+
+    model.sortByKey(LengthKey);
+    lengths.clear();
+    byName.clear();
+    for (PRECORDCORE r = model.first(); r != nullptr; r = model.next(r)) {
+        byName.push_back(NameOf(r));
+        lengths.push_back(reinterpret_cast<MemberRecord*>(r)->cbLength);
+    }
+    EXPECT_EQ(lengths, (std::vector<ULONG>{1, 1, 2, 3, 4, 5, 6, 7, 8, 9, 256, 0x01000000}));
+    EXPECT_EQ(byName[0], "a") << "equal keys keep their order";
+    EXPECT_EQ(byName[1], "dir/sub/folder/b.txt");
+}
+
+TEST_F(Model, SortingByKeysAgreesWithAStableSortOfTheWholeKeys) {
+    // Names of many lengths that share beginnings of every length.
+    std::vector<std::string> made;
+    for (int i = 0; i < 3000; ++i) {
+        const int p = (i * 7919) % 3000;
+        std::string name =
+            "d" + std::to_string(p % 7) + "/" + std::string(p % 23, 'x') + std::to_string(p % 101);
+        made.push_back(name);
+        add(name, Position(CMA_END), static_cast<ULONG>(i));
+    }
+    ContainerModel& keyed = model;
+    keyed.sortByKey(NameKey);
+    std::vector<std::pair<std::string, ULONG>> expected;
+    for (std::size_t i = 0; i < made.size(); ++i) {
+        expected.emplace_back(made[i], static_cast<ULONG>(i));
+    }
+    std::stable_sort(expected.begin(), expected.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::pair<std::string, ULONG>> got;
+    for (PRECORDCORE r = keyed.first(); r != nullptr; r = keyed.next(r)) {
+        got.emplace_back(NameOf(r), reinterpret_cast<MemberRecord*>(r)->cbLength);
+    }
+    EXPECT_EQ(got, expected);
 }
 
 TEST_F(Model, ASortOfRowsOnTheScreenReportsOnlyTheirNewOrder) {

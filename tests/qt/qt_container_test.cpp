@@ -400,6 +400,60 @@ TEST(QtContainerRows, ReportsOfRowsOrderAndMarksBuildTheRowsInTurn) {
     EXPECT_EQ(model.recordText(4).toStdString(), "e");
 }
 
+TEST(QtContainerRows, OrdersAndMarksOfManyRowsAreToldAtOnceNotCellByCell) {
+    ContainerRowModel model;
+    const std::vector<ContainerColumn> columns = {{"Name", CFA_STRING, 0},
+                                                  {"Length", CFA_ULONG | CFA_RIGHT, 0}};
+    // More cells than are told one by one.
+    const std::size_t count = ContainerRowModel::kMostCellsChanged;
+    ContainerSnapshot first;
+    first.columns = columns;
+    for (std::size_t i = 0; i < count; ++i) {
+        first.rows.append(ContainerRow{{MemberName(static_cast<int>(i)), "1"}, "", 0, false});
+    }
+    model.apply(std::move(first));
+    std::size_t mostCellsTold = 0;
+    int toldAtOnce = 0;
+    QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                     [&](const QModelIndex& from, const QModelIndex& to) {
+                         mostCellsTold = std::max<std::size_t>(
+                             mostCellsTold,
+                             static_cast<std::size_t>(to.row() - from.row() + 1) *
+                                 static_cast<std::size_t>(to.column() - from.column() + 1));
+                     });
+    QObject::connect(&model, &ContainerRowModel::manyRowsChanged, [&] { ++toldAtOnce; });
+    auto report = [&] {
+        ContainerSnapshot next;
+        next.columns = columns;
+        next.reset = false;
+        next.firstRow = count;
+        return next;
+    };
+
+    ContainerSnapshot reversed = report();
+    for (std::size_t i = 0; i < count; ++i) {
+        reversed.order.push_back(static_cast<std::uint32_t>(count - 1 - i));
+    }
+    model.apply(std::move(reversed));
+    EXPECT_EQ(model.index(0, 0).data().toString().toStdString(),
+              MemberName(static_cast<int>(count) - 1));
+    ContainerSnapshot allMarked = report();
+    allMarked.selection.assign(count, true);
+    model.apply(std::move(allMarked));
+    EXPECT_TRUE(
+        model.index(static_cast<int>(count) - 1, 0).data(ContainerRowModel::SelectedRole).toBool());
+    EXPECT_EQ(toldAtOnce, 2);
+    EXPECT_EQ(mostCellsTold, 0u);
+
+    // A few marks are told cell by cell, so only their rows are drawn again.
+    ContainerSnapshot oneUnmarked = report();
+    oneUnmarked.selection.assign(count, true);
+    oneUnmarked.selection[3] = false;
+    model.apply(std::move(oneUnmarked));
+    EXPECT_EQ(toldAtOnce, 2);
+    EXPECT_EQ(mostCellsTold, columns.size());
+}
+
 TEST_F(QtContainerTest, NameFlowViewShowsTheNamesInAListView) {
     HWND cnr = createFilled(50);
     ContainerWidget* widget = container(cnr);

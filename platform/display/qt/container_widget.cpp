@@ -206,7 +206,7 @@ void ContainerRowModel::apply(ContainerSnapshot snapshot) {
         }
         order_ = std::move(order);
         if (!order_.empty()) {
-            emit dataChanged(index(0, 0), index(rowCount() - 1, columnCount() - 1));
+            rowsChanged(0, order_.size() - 1);
         }
     }
     if (snapshot.columns.size() != columns_.size()) {
@@ -265,9 +265,18 @@ void ContainerRowModel::applySelection(const std::vector<bool>& selection) {
         }
     }
     if (first < n) {
-        emit dataChanged(index(static_cast<int>(first), 0),
-                         index(static_cast<int>(last), columnCount() - 1), {SelectedRole});
+        rowsChanged(first, last, {SelectedRole});
     }
+}
+
+void ContainerRowModel::rowsChanged(std::size_t first, std::size_t last, const QList<int>& roles) {
+    const auto columns = static_cast<std::size_t>(columnCount());
+    if ((last - first + 1) * columns > kMostCellsChanged) {
+        emit manyRowsChanged();
+        return;
+    }
+    emit dataChanged(index(static_cast<int>(first), 0),
+                     index(static_cast<int>(last), static_cast<int>(columns) - 1), roles);
 }
 
 std::string_view ContainerRowModel::recordTextView(int row) const {
@@ -354,6 +363,8 @@ ContainerWidget::ContainerWidget(HWND hwnd, QWidget* parent)
     advances_.fill(-1);
     // Files dragged over any view land here: the views themselves take no drops.
     setAcceptDrops(true);
+    connect(model_, &ContainerRowModel::manyRowsChanged, this,
+            [this] { currentView()->viewport()->update(); });
     holdTimer_->setSingleShot(true);
     connect(holdTimer_, &QTimer::timeout, this, [this] { showHeld(); });
     stack_->setContentsMargins(0, 0, 0, 0);

@@ -48,13 +48,24 @@ class ContainerRowModel : public QAbstractTableModel {
     std::string_view recordTextView(int row) const;  // UTF-8, as the core sent it
     bool sameColumns(const std::vector<ContainerColumn>& columns) const;
 
+    // A change of more cells than this is not told cell by cell (dataChanged makes a view ask
+    // for the place of every cell in the range) but by manyRowsChanged.
+    static constexpr std::size_t kMostCellsChanged = 200;
+
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
+  signals:
+    // The order or the marks of many rows changed, not their texts' sizes: the view that shows
+    // them repaints what is in sight.
+    void manyRowsChanged();
+
   private:
     std::size_t stored(int row) const { return order_[static_cast<std::size_t>(row)]; }
+    // Rows `first` to `last` show something else in every column.
+    void rowsChanged(std::size_t first, std::size_t last, const QList<int>& roles = {});
     // Replaces the rows from `from` on with the report's.
     void replaceRows(std::size_t from, ContainerRows rows);
 
