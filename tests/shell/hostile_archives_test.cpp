@@ -497,13 +497,19 @@ TEST_F(HostileArchivesTest, AnArchiveReplacedOrDeletedWhileListedShowsTheOldList
         ASSERT_TRUE(Until(display, [](const Screen& s) { return !ContainerOn(s)->rows.empty(); }))
             << "the listing never began";
         c.act(archive, other);
+        const std::vector<std::string> newNames =
+            fs::exists(archive) ? Z1Names(archive) : std::vector<std::string>{};
         std::ofstream(gate) << "";
-        // The old list whole with the old archive's size, or a message and no archive.
+        // The old list whole with the old archive's size, or a message and no archive. The
+        // container may show its last records a turn after the status line counts them.
         const bool listed = Until(
             display,
             [&](const Screen& s) {
-                return StatusLineText(s).ends_with(" files(s).") || title() == "Kelvo" ||
-                       ModalTitled(s, "Error !") != 0;
+                const std::size_t rows = ContainerOn(s)->rows.size();
+                return (StatusLineText(s).ends_with(" files(s).") &&
+                        (rows == oldNames.size() ||
+                         (!newNames.empty() && rows == newNames.size()))) ||
+                       title() == "Kelvo" || ModalTitled(s, "Error !") != 0;
             },
             60s);
         ASSERT_TRUE(listed) << "the listing did not end";
@@ -517,7 +523,7 @@ TEST_F(HostileArchivesTest, AnArchiveReplacedOrDeletedWhileListedShowsTheOldList
             // The old archive whole, or the one there now whole.
             const std::vector<std::string> shown = Sorted(ShownNames(s));
             const bool old = shown == oldNames;
-            EXPECT_TRUE(old || shown == Z1Names(archive)) << "a mixed list";
+            EXPECT_TRUE(old || shown == newNames) << "a mixed list of " << shown.size();
             const std::string lengths = old ? "0 bytes in 100000" : "1 bytes in 1";
             EXPECT_EQ(StatusLineText(s), std::to_string(old ? oldSize : fs::file_size(archive)) +
                                              " bytes archive size; " + lengths + " files(s).");
