@@ -5,7 +5,8 @@
 # The listing parser's seeds are real `unzip -qv` outputs of archives made here (ordinary,
 # hostile names, empty, damaged, not a ZIP) in both date orders the parser reads, and the older
 # fixed-column layout in fuzz/seeds. The corpora grow in build-fuzz/corpus between runs; an input
-# that fails is kept in build-fuzz/crashes/ and the script fails.
+# that fails is kept in build-fuzz/crashes/ and the script fails. Then random hostile member
+# names run end to end (see below).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 seconds=${1:-60}
@@ -60,4 +61,21 @@ for target in listing words; do
   fi
   grep -E '^stat::number_of_executed_units|^stat::peak_rss_mb' "$build/$target.log" || true
 done
+
+# Random hostile member names end to end, with the ordinary build's program: a round is an archive
+# of 100 names (about 8 s), one round for every 3 seconds asked for, from a seed of this run's own
+# (printed: KELVO_NAME_SEED=N replays it).
+shell_test="$root/build/tests/shell/shell_test"
+if [[ -x $shell_test ]]; then
+  rounds=$((seconds / 3 > 3 ? seconds / 3 : 3))
+  seed=${KELVO_NAME_SEED:-$(( $(date +%s) % 1000000 ))}
+  echo "== hostile names: $((rounds * 100)) names from seed $seed"
+  if ! KELVO_NAME_ROUNDS=$rounds KELVO_NAME_SEED=$seed "$shell_test" \
+    --gtest_filter='HostileNamesTest.*' >"$build/names.log" 2>&1; then
+    status=1
+    grep -E 'Failure|seed|Which is|FAILED' "$build/names.log" | head -n 40
+  fi
+else
+  echo "== hostile names: skipped, build the ordinary tests first (scripts/test.sh)"
+fi
 exit $status

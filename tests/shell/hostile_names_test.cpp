@@ -2,7 +2,8 @@
 // shells, patterns and option parsers read specially, with non-ASCII letters, long parts, and
 // names that differ only in case or only where a pattern character stands. Whatever the names,
 // the listing shows exactly the members, an operation touches exactly the marked ones, and no
-// name is ever run as a command. KELVO_NAME_ROUNDS raises the number of archives for long runs.
+// name is ever run as a command. KELVO_NAME_ROUNDS raises the number of archives for long runs,
+// and KELVO_NAME_SEED draws other names (scripts/fuzz.sh sets both).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -25,7 +26,11 @@ namespace {
 
 constexpr int kNamesPerArchive = 100;
 constexpr int kDefaultRounds = 3;
-constexpr unsigned kFirstSeed = 1601;
+// The seed of the first archive: fixed, so that a failure here is the same failure next time.
+unsigned FirstSeed() {
+    const char* text = std::getenv("KELVO_NAME_SEED");
+    return text != nullptr ? static_cast<unsigned>(std::strtoul(text, nullptr, 10)) : 1601u;
+}
 
 int Rounds() {
     const char* text = std::getenv("KELVO_NAME_ROUNDS");
@@ -62,7 +67,7 @@ class HostileNamesTest : public ExtractFixture {
     // Names spell "touch CANARY" (made where the command would run) and "touch $KELVO_CANARY".
     ScopedEnv canary_{"KELVO_CANARY", (dir / "canary").c_str()};
     ScopedCurrentDir here_{dir.path()};
-    std::mt19937 random_{kFirstSeed};
+    std::mt19937 random_{FirstSeed()};
 
     // The archive the generator makes for `seed`; its members, in order, as unzip names them.
     std::vector<std::string> makeHostileArchive(const std::string& archive, unsigned seed,
@@ -214,14 +219,14 @@ class HostileNamesTest : public ExtractFixture {
 TEST_F(HostileNamesTest, ListExtractDeleteAndViewTouchExactlyTheChosenMembers) {
     const int rounds = Rounds();
     for (int round = 0; round < rounds && !HasFailure(); ++round) {
-        const unsigned seed = kFirstSeed + static_cast<unsigned>(round);
+        const unsigned seed = FirstSeed() + static_cast<unsigned>(round);
         SCOPED_TRACE("seed " + std::to_string(seed));
         checkArchive(seed, false);
     }
 }
 
 TEST_F(HostileNamesTest, NamesThatAreNotUtf8AreTouchedExactlyAsChosen) {
-    checkArchive(kFirstSeed + 1000, true);
+    checkArchive(FirstSeed() + 1000, true);
 }
 
 // A name ending in ";" and digits looks like a version number to unzip, which would write "notes"
