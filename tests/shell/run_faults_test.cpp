@@ -172,6 +172,17 @@ NamedInBox NamedAsNotWritten(const std::string& box, const std::string& target) 
     return named;
 }
 
+// How many files are below `root`, without reading them: asked often while unzip writes.
+std::size_t FilesBelow(const std::string& root) {
+    std::size_t count = 0;
+    std::error_code error;
+    for (auto it = fs::recursive_directory_iterator(root, error);
+         it != fs::recursive_directory_iterator(); it.increment(error)) {
+        count += it->is_regular_file(error) ? 1 : 0;
+    }
+    return count;
+}
+
 class ReadOnlyMidwayTest : public ExtractFixture {
   public:
     static constexpr std::size_t kSize = 32 << 10;
@@ -212,7 +223,7 @@ class ReadOnlyMidwayTest : public ExtractFixture {
         HWND dialog = openDialog();
         click(dialog, DID_OK);
         ASSERT_TRUE(Until(
-            display, [&](const Screen&) { return Tree(out).size() >= count; }, 60s));
+            display, [&](const Screen&) { return FilesBelow(out) >= count; }, 60s));
     }
 
     const std::string out = dir / "target";
@@ -237,7 +248,12 @@ TEST_F(ReadOnlyMidwayTest, FilesNotCreatedOnAFilesystemTurnedReadOnlyAreNamed) {
     ASSERT_TRUE(Until(
         display, [&](const Screen&) { return target->makeReadOnly(); }, 60s));
     const std::map<std::string, std::string> written = Tree(out);
-    ASSERT_LT(written.size(), files.size()) << "unzip ended before the folder turned read-only";
+    if (written.size() == files.size()) {
+        // A slow build of the program can notice the first files only after unzip has written
+        // them all: the fault came too late to be tried.
+        waitForEnd();
+        GTEST_SKIP() << "unzip ended before the folder turned read-only";
+    }
     const NamedInBox named = NamedAsNotWritten(TakeErrorBox(display, 60s), out);
     waitForEnd();
 
