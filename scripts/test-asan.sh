@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Runs every test again under AddressSanitizer with UndefinedBehaviorSanitizer: the window system,
 # the program on the scripted display and on Qt's offscreen screen. Any finding fails the run.
+# The test that kills the real program in the middle of a run stays out as well: it is about the
+# archiver's process outliving ours, which the ordinary pass shows, and the sanitized program
+# opens its 30,000 members too slowly for its waits.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -13,5 +16,5 @@ cmake --build "$root/build-asan" -j"$(nproc)"
 # members too slowly for their waits; the same paths run here at small scale.
 ASAN_OPTIONS="detect_leaks=0:halt_on_error=1:detect_stack_use_after_return=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
-  ctest --test-dir "$root/build-asan" -j2 --output-on-failure --timeout 300 -E '^LongDeleteTest\.'
+  ctest --test-dir "$root/build-asan" -j2 --output-on-failure --timeout 300 -E '^LongDeleteTest\.|^kill_midrun$'
 
