@@ -59,12 +59,12 @@ class ProgramFixture : public ::testing::Test {
             << "[Kelvo]\nContainer = u16:" << containerWord << "\n";
     }
 
-    // Answers the error box and returns its text; empty when none came.
-    std::string takeErrorBox() {
+    // Answers the error box and returns its text; empty when none came within `timeout`.
+    std::string takeErrorBox(std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
         HWND box = 0;
         Until(
             display, [&](const Screen& s) { return (box = ModalTitled(s, "Error !")) != 0; },
-            std::chrono::seconds(5));
+            timeout);
         if (box == 0) {
             return "";
         }

@@ -53,21 +53,6 @@ std::vector<std::string> TemporaryFiles(const std::string& folder) {
     return found;
 }
 
-// The error box as a whole-program test meets it, while the run's progress dialog may still be
-// up: answered, and its text returned; empty when none came within `timeout`.
-std::string TakeErrorBox(ScriptedDisplay& display, std::chrono::milliseconds timeout) {
-    HWND box = 0;
-    Until(
-        display, [&](const Screen& s) { return (box = ModalTitled(s, "Error !")) != 0; }, timeout);
-    if (box == 0) {
-        return "";
-    }
-    const Screen s = display.screen();
-    const std::string text = s.staticText(box);
-    display.click(s.child(box, MBID_OK));
-    return text;
-}
-
 class FullDiskTest : public ProgramFixture {
   public:
     void SetUp() override {
@@ -106,7 +91,7 @@ TEST_F(FullDiskTest, AnAddThatFillsTheDiskIsReportedAndLeavesTheArchiveUnchanged
         Until(display, [&](const Screen& s) { return s.find(s.child(dialog, DID_OK))->enabled; }));
     display.click(display.screen().child(dialog, DID_OK));
 
-    const std::string box = TakeErrorBox(display, 60s);
+    const std::string box = takeErrorBox(60s);
     EXPECT_NE(box.find("zip I/O error: No space left on device"), std::string::npos) << box;
     EXPECT_NE(box.find("zip error: Output file write failure"), std::string::npos) << box;
     EXPECT_TRUE(run.waitForListing(2));
@@ -254,7 +239,7 @@ TEST_F(ReadOnlyMidwayTest, FilesNotCreatedOnAFilesystemTurnedReadOnlyAreNamed) {
         waitForEnd();
         GTEST_SKIP() << "unzip ended before the folder turned read-only";
     }
-    const NamedInBox named = NamedAsNotWritten(TakeErrorBox(display, 60s), out);
+    const NamedInBox named = NamedAsNotWritten(takeErrorBox(60s), out);
     waitForEnd();
 
     std::set<std::string> missing;
@@ -298,7 +283,7 @@ TEST_F(ReadOnlyMidwayTest, MembersOfAFolderThatCannotBeMadeAreNamed) {
     if (!immutable.set()) {
         GTEST_SKIP() << "the immutable flag cannot be set here (it needs root)";
     }
-    const std::string box = TakeErrorBox(display, 60s);
+    const std::string box = takeErrorBox(60s);
     waitForEnd();
 
     std::map<std::string, std::string> first(files.begin(), files.begin() + kFirst);
