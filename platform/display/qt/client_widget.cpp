@@ -6,8 +6,26 @@
 
 namespace kelvo {
 
+ClientWidget::ClientWidget(QWidget* parent) : QWidget(parent) {
+    repaintLater_.setSingleShot(true);
+    connect(&repaintLater_, &QTimer::timeout, this, [this] { repaintNow(); });
+}
+
 void ClientWidget::setDisplayList(DisplayList list) {
     list_ = std::move(list);
+    if (repaintLater_.isActive()) {
+        return;  // that repaint shows the newest list
+    }
+    const qint64 since = sinceRepaint_.isValid() ? sinceRepaint_.elapsed() : kRepaintIntervalMs;
+    if (since >= kRepaintIntervalMs) {
+        repaintNow();
+    } else {
+        repaintLater_.start(static_cast<int>(kRepaintIntervalMs - since));
+    }
+}
+
+void ClientWidget::repaintNow() {
+    sinceRepaint_.start();
     update();
 }
 

@@ -53,6 +53,11 @@ constexpr int kIconViewMaxTextWidth = 200;
 constexpr long long kHoldAtLeastMs = 50;
 constexpr long long kRowsPerHeldMillisecond = 2000;
 
+// Items the list views lay out per turn of the event loop. Qt's own batch of 100 makes a
+// million rows take ten thousand turns, each with its own repaint, for every relayout; items of
+// one size are laid out in well under a millisecond per this many.
+constexpr int kListLayoutBatch = 20000;
+
 // While a listing has fewer rows than this, appended rows fit the details view's columns to
 // their contents again (about the rows a column measures); after that the widths stay.
 constexpr int kFitColumnsBelowRows = 1000;
@@ -387,6 +392,7 @@ ContainerWidget::ContainerWidget(HWND hwnd, QWidget* parent)
     tree_->setItemDelegate(new RowDelegate(false, tree_));
     list_->setUniformItemSizes(true);
     list_->setLayoutMode(QListView::Batched);
+    list_->setBatchSize(kListLayoutBatch);
     list_->setItemDelegate(new RowDelegate(true, list_));
     for (QAbstractItemView* view :
          {static_cast<QAbstractItemView*>(tree_), static_cast<QAbstractItemView*>(list_)}) {
