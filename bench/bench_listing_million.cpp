@@ -22,10 +22,10 @@
 #include <unistd.h>
 
 #include <QAbstractItemModel>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QScrollBar>
 #include <QTimer>
-#include <QTreeView>
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -86,12 +86,14 @@ with zipfile.ZipFile(path, "w", zipfile.ZIP_STORED) as z:
 
 void PrintUsage(const char* program) {
     std::fprintf(stderr,
-                 "usage: %s [ARCHIVE] [--members N] [--rounds R]\n"
+                 "usage: %s [ARCHIVE] [--members N] [--rounds R] [--view V]\n"
                  "  ARCHIVE  the archive to list, of N members; made when missing (default\n"
                  "           build/bench/listing-N.zip, relative to the current directory: run it\n"
                  "           from the repository's top folder)\n"
                  "  N        members (default 1000000)\n"
                  "  R        rounds of each lister, alternating (default 3)\n"
+                 "  V        the view listed into: icon (the program's first choice, default),\n"
+                 "           details, name or text\n"
                  "Bars: 1,000,000 members: ratio at most 1.3, peak memory under 400 MB;\n"
                  "100,000: ratio at most 1.4, under 120 MB; event-loop gap at most 100 ms;\n"
                  "Mark all, Unmark all, Mark choice and each sort within 2 s; scrolling to the\n"
@@ -395,12 +397,12 @@ bool TimeUserSteps(unsigned long members) {
         if (container == nullptr) {
             return -1.0;
         }
-        QTreeView* tree = container->treeView();
-        tree->scrollToTop();
-        tree->viewport()->repaint();
+        QAbstractItemView* view = container->currentView();
+        view->scrollToTop();
+        view->viewport()->repaint();
         const auto begin = Clock::now();
-        tree->verticalScrollBar()->setValue(tree->verticalScrollBar()->maximum());
-        tree->viewport()->repaint();
+        view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
+        view->viewport()->repaint();
         return Seconds(Clock::now() - begin).count();
     });
     std::printf("%-16s %.4f s\n", "scroll to end", scroll);
@@ -411,7 +413,17 @@ struct Plan {
     std::string archive;
     unsigned long members = 0;
     int rounds = 0;
+    USHORT viewCommand = 0;  // none: the view the program starts with (the icon view)
 };
+
+struct ViewChoice {
+    std::string_view name;
+    USHORT command;
+};
+constexpr ViewChoice kViews[] = {{"icon", menu_id::kIconView},
+                                 {"details", menu_id::kDetailsView},
+                                 {"name", menu_id::kNameView},
+                                 {"text", menu_id::kTextView}};
 
 bool Drive(const Plan& run, LoopWatch& watch) {
     if (!WaitFor(
@@ -437,6 +449,10 @@ bool Drive(const Plan& run, LoopWatch& watch) {
     bool ok = WaitProbing(listed, longestAnswer);
     if (!ok) {
         std::fprintf(stderr, "the start-up listing did not end with %lu members\n", run.members);
+    }
+    // The rounds list into the chosen view.
+    if (run.viewCommand != 0) {
+        WinSendMsg(AppGlobals.hwndClient, WM_COMMAND, MPFROMSHORT(run.viewCommand), nullptr);
     }
     std::vector<double> kelvoTimes;
     std::vector<double> unzipTimes;
@@ -503,16 +519,13 @@ bool Drive(const Plan& run, LoopWatch& watch) {
     return ok;
 }
 
-// Takes --members N out of the arguments; false when it is given wrongly.
-bool TakeMembers(std::vector<char*>& arguments, unsigned long& members) {
+// Takes `option` VALUE out of the arguments and hands VALUE to `take`; false when the option
+// has no value or `take` refuses it.
+bool TakeOption(std::vector<char*>& arguments, std::string_view option,
+                const std::function<bool(std::string_view)>& take) {
     for (std::size_t i = 1; i < arguments.size(); ++i) {
-        if (std::string_view(arguments[i]) == "--members") {
-            if (i + 1 >= arguments.size()) {
-                return false;
-            }
-            char* end = nullptr;
-            members = std::strtoul(arguments[i + 1], &end, 10);
-            if (end == arguments[i + 1] || *end != '\0' || members == 0) {
+        if (std::string_view(arguments[i]) == option) {
+            if (i + 1 >= arguments.size() || !take(arguments[i + 1])) {
                 return false;
             }
             arguments.erase(arguments.begin() + static_cast<std::ptrdiff_t>(i),
@@ -523,12 +536,34 @@ bool TakeMembers(std::vector<char*>& arguments, unsigned long& members) {
     return true;
 }
 
+bool TakeMembers(std::vector<char*>& arguments, unsigned long& members) {
+    return TakeOption(arguments, "--members", [&members](std::string_view value) {
+        const std::string text(value);
+        char* end = nullptr;
+        members = std::strtoul(text.c_str(), &end, 10);
+        return end != text.c_str() && *end == '\0' && members != 0;
+    });
+}
+
+bool TakeView(std::vector<char*>& arguments, USHORT& command) {
+    return TakeOption(arguments, "--view", [&command](std::string_view value) {
+        for (const ViewChoice& view : kViews) {
+            if (view.name == value) {
+                command = view.command;
+                return true;
+            }
+        }
+        return false;
+    });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::vector<char*> words(argv, argv + argc);
     unsigned long members = 1000000;
-    if (!TakeMembers(words, members)) {
+    USHORT viewCommand = 0;
+    if (!TakeMembers(words, members) || !TakeView(words, viewCommand)) {
         PrintUsage(argv[0]);
         return 2;
     }
@@ -564,7 +599,7 @@ int main(int argc, char** argv) {
                                          archiveName.data(), nullptr};
     LoopWatch watch;
     std::atomic<bool> driven{false};
-    const Plan run{archiveName, members, options.rounds};
+    const Plan run{archiveName, members, options.rounds, viewCommand};
     std::thread driver([&] { driven = Drive(run, watch); });
     const int code = RunWithQtDisplay(static_cast<int>(kelvoArguments.size()) - 1,
                                       kelvoArguments.data(), KelvoMain);
