@@ -94,6 +94,8 @@ void PrintUsage(const char* program) {
                  "  R        rounds of each lister, alternating (default 3)\n"
                  "  V        the view listed into: icon (the program's first choice, default),\n"
                  "           details, name or text\n"
+                 "The screen is Qt's offscreen one unless QT_QPA_PLATFORM names another (xcb with\n"
+                 "a DISPLAY for a real window, as under Xvfb).\n"
                  "Bars: 1,000,000 members: ratio at most 1.3, peak memory under 400 MB;\n"
                  "100,000: ratio at most 1.4, under 120 MB; event-loop gap at most 100 ms;\n"
                  "Mark all, Unmark all, Mark choice and each sort within 2 s; scrolling to the\n"
@@ -590,7 +592,9 @@ int main(int argc, char** argv) {
         std::perror("mkdtemp");
         return 1;
     }
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);  // before Qt starts
+    // Before Qt starts. A screen named in the environment is kept: QT_QPA_PLATFORM=xcb with a
+    // DISPLAY lists into a real window.
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
 
     std::string programName = argv[0];
     std::string iniFlag = "-i";
