@@ -62,7 +62,9 @@ TEST(QtProgressDialogTest, ShowsItsButtonsMinimisesAndClosesAfterCancel) {
             widget = display.widgetFor(dialog);
             return widget != nullptr && widget->isVisible();
         }));
-        EXPECT_EQ(widget->windowTitle(), "Kelvo - Delete Files");
+        // The title is set just after the dialog is loaded (and shown).
+        EXPECT_TRUE(WaitUntil([&] { return widget->windowTitle() == "Kelvo - Delete Files"; }))
+            << widget->windowTitle().toStdString();
         EXPECT_TRUE(widget->isWindow());
         EXPECT_TRUE(widget->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         EXPECT_FALSE(widget->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
