@@ -50,20 +50,8 @@ fail() {
   exit 1
 }
 
-# Polls `command...` until it succeeds, for up to SECONDS.
-wait_for() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.1
-  done
-}
-
-# The first window whose name matches a pattern, once it is mapped.
-window_of() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-has_window() { [[ -n "$(window_of "$1")" ]]; }
+# shellcheck source=lib/desktop-wait.sh
+source "$root/scripts/lib/desktop-wait.sh"
 
 # Sets X, Y (the centre) and W, H of a window.
 centre_of() {

@@ -42,19 +42,8 @@ fail() {
   exit 1
 }
 
-# Polls `command...` until it succeeds, for up to SECONDS.
-wait_for() {
-  local limit=$1
-  shift
-  local end=$((SECONDS + limit))
-  until "$@"; do
-    ((SECONDS < end)) || return 1
-    sleep 0.05
-  done
-}
-
-window_of() { xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1; }
-has_window() { [[ -n "$(window_of "$1")" ]]; }
+# shellcheck source=lib/desktop-wait.sh
+source "$root/scripts/lib/desktop-wait.sh"
 # The first child of Kelvo running PROGRAM, or nothing.
 child_of_kelvo() { pgrep -P "$kelvo_pid" -x "$1" 2>/dev/null | head -n 1; }
 has_child() { [[ -n "$(child_of_kelvo "$1")" ]]; }
